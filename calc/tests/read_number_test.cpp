@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "calc/number_text.h"
+
+namespace kolvaran {
+namespace {
+
+struct ReadRow {
+  std::string_view text;
+  double expected;
+};
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Bitwise comparison, so that -0 and +0 differ and NaN is never expected.
+void ExpectSameDouble(double actual, double expected) {
+  EXPECT_EQ(std::signbit(actual), std::signbit(expected));
+  EXPECT_EQ(actual, expected) << std::hexfloat << actual << " != " << expected;
+}
+
+TEST(ReadNumber, TakesTheLongestNumericPrefix) {
+  const ReadRow rows[] = {
+      {"", 0.0},
+      {"0", 0.0},
+      {"   \t\n", 0.0},
+      {"abc", 0.0},
+      {"10", 10.0},
+      {"3a", 3.0},
+      {"-2", -2.0},
+      {"+4", 4.0},
+      {".5", 0.5},
+      {"-.25", -0.25},
+      {"5.", 5.0},
+      {"2e2", 200.0},
+      {"2E-1", 0x1.999999999999ap-3},
+      {"1.2.3", 0x1.3333333333333p+0},
+      {"1,5", 1.0},
+      {"2e", 2.0},
+      {"2e+", 2.0},
+      {"2e+x", 2.0},
+      {"2ex5", 2.0},
+      {".", 0.0},
+      {"-", 0.0},
+      {"+.", 0.0},
+      {".e5", 0.0},
+      {"--1", 0.0},
+      {"+-1", 0.0},
+      {"1\r2", 1.0},  // only blanks, tabs and line feeds are removed
+      {"\xC2\xA0"
+       "1",
+       0.0},  // a no-break space is text, not a blank
+      {"0.1", 0x1.999999999999ap-4},
+      {"155.4", 0x1.36ccccccccccdp+7},
+      {"9007199254740993", 0x1p+53},  // halfway between two doubles: ties to even
+  };
+  for (const ReadRow& row : rows) {
+    SCOPED_TRACE(::testing::Message() << '"' << row.text << '"');
+    ExpectSameDouble(ReadNumber(row.text), row.expected);
+  }
+}
+
+TEST(ReadNumber, RemovesBlanksWhereverTheyStand) {
+  const ReadRow rows[] = {
+      {"1 2", 12.0},
+      {" \t 7", 7.0},
+      {"- 4", -4.0},
+      {"+ 4", 4.0},
+      {"1 . 5", 1.5},
+      {" 2 e 2", 200.0},
+      {"2 e", 2.0},
+      {"2 e -", 2.0},
+      {"1\n0\t0", 100.0},
+      {"27.2  (1\", DN 25)", 27.2},
+      {"1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9", 1234567890123456789.0},
+  };
+  for (const ReadRow& row : rows) {
+    SCOPED_TRACE(::testing::Message() << '"' << row.text << '"');
+    ExpectSameDouble(ReadNumber(row.text), row.expected);
+  }
+}
+
+TEST(ReadNumber, HexAndOctalPrefixesReadAsZero) {
+  for (const std::string_view text : {"&H1F", "&h10", "&O17", "&o7", "&"}) {
+    SCOPED_TRACE(text);
+    ExpectSameDouble(ReadNumber(text), 0.0);
+  }
+}
+
+TEST(ReadNumber, BeyondTheBinary64RangeGoesToInfinityOrTheNearestTinyValue) {
+  const ReadRow rows[] = {
+      {"1e400", kInfinity},
+      {"-1e400", -kInfinity},
+      {"1e99999999999999999999", kInfinity},
+      {"1000000e303", kInfinity},
+      {"1.7976931348623159e308", kInfinity},  // above the midpoint past the largest double
+      {"1.7976931348623157e308", 0x1.fffffffffffffp+1023},
+      {"0.0001e312", 0x1.1ccf385ebc8ap+1023},  // leading zeros do not count towards the order
+      {"1e-400", 0.0},
+      {"-1e-400", -0.0},
+      {"10e-330", 0.0},
+      {"1e-99999999999999999999", 0.0},
+      {"2.4e-324", 0.0},                      // below half the smallest subnormal
+      {"2.5e-324", 0x0.0000000000001p-1022},  // above it: the smallest subnormal
+      {"4e-320", 0x0.0000000001fap-1022},
+      {"0e99999", 0.0},
+  };
+  for (const ReadRow& row : rows) {
+    SCOPED_TRACE(::testing::Message() << '"' << row.text << '"');
+    ExpectSameDouble(ReadNumber(row.text), row.expected);
+  }
+}
+
+// A pasted or generated text can be huge; reading must stay linear in its length. A quadratic
+// reader would take hours here; unoptimised sanitizer builds are given ten times longer.
+TEST(ReadNumber, TenMegabyteTextsReadInWellUnderASecond) {
+  constexpr std::size_t kSize = 10'000'000;
+#ifdef KOLVARAN_SANITIZED
+  constexpr auto kTimeLimit = std::chrono::seconds(10);
+#else
+  constexpr auto kTimeLimit = std::chrono::seconds(1);
+#endif
+  const struct {
+    const char* name;
+    std::string text;
+    double expected;
+  } rows[] = {
+      {"digits", std::string(kSize, '7'), kInfinity},
+      {"blanks then a number", std::string(kSize, ' ') + "5", 5.0},
+      {"digits and blanks",
+       [] {
+         std::string text;
+         for (std::size_t i = 0; i < kSize / 2; ++i) text += "1 ";
+         return text;
+       }(),
+       kInfinity},
+      {"fraction digits", "0." + std::string(kSize, '0') + "1", 0.0},
+      {"trailing junk", "8" + std::string(kSize, 'x'), 8.0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto start = std::chrono::steady_clock::now();
+    ExpectSameDouble(ReadNumber(row.text), row.expected);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeLimit);
+  }
+}
+
+}  // namespace
+}  // namespace kolvaran

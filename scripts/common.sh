@@ -1,0 +1,59 @@
+# Shared by the project's scripts: installing what is missing and configuring a build.
+# shellcheck shell=bash
+
+KOLVARAN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KOLVARAN_JOBS=$(nproc 2>/dev/null || echo 2)
+
+# Runs a command as root: directly when we are root, through sudo otherwise.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "need root to run: $*  (install sudo or run as root)" >&2
+    return 1
+  fi
+}
+
+# Installs the Debian packages that are not installed yet; does nothing when all are present.
+ensure_packages() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building the program needs.
+KOLVARAN_BUILD_PACKAGES=(g++ make cmake pkgconf qt6-base-dev libgl-dev fonts-dejavu-core)
+
+# Configures a build folder; a CMake warning fails the configuration.
+configure() {
+  local folder=$1
+  shift
+  local log
+  log=$(mktemp)
+  if ! cmake -S "$KOLVARAN_ROOT" -B "$folder" -Werror=dev -Werror=deprecated "$@" >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  if grep -q "CMake Warning" "$log"; then
+    cat "$log" >&2
+    rm -f "$log"
+    echo "CMake warned while configuring $folder" >&2
+    return 1
+  fi
+  rm -f "$log"
+}
+
+build() {
+  cmake --build "$1" --parallel "$KOLVARAN_JOBS" "${@:2}"
+}
