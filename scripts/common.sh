@@ -32,7 +32,7 @@ ensure_packages() {
 }
 
 # What building the program needs.
-KOLVARAN_BUILD_PACKAGES=(g++ make cmake pkgconf qt6-base-dev libgl-dev fonts-dejavu-core)
+KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-liberation2)
 
 # Configures a build folder; a CMake warning fails the configuration.
 configure() {

@@ -1,0 +1,184 @@
+#include "ui/form1.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <limits>
+
+#include "calc/number_text.h"
+#include "ui/fonts.h"
+#include "ui/form1_layout.h"
+
+namespace kolvaran::ui {
+namespace {
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QRect& geometry, const char* text) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(geometry);
+  return label;
+}
+
+QLabel* AddLabel(QWidget* parent, const LabelSpec& spec) {
+  return AddLabel(parent, spec.name, spec.box.Pixels(), spec.text);
+}
+
+QLineEdit* AddTextBox(QWidget* parent, const char* name, const TwipsBox& box) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setGeometry(box.Pixels());
+  return edit;
+}
+
+// A caption names its box for screen readers, and its colon and double blanks are layout only.
+void Describe(QWidget* input, QLabel* caption, const char* unit) {
+  caption->setBuddy(input);
+  input->setAccessibleName(caption->text().remove(QLatin1Char(':')).simplified());
+  input->setAccessibleDescription(QString::fromUtf8(unit));
+}
+
+void AddLine(QWidget* parent, const LineSpec& spec) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QString::fromLatin1(spec.name));
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Plain);
+  line->setLineWidth(1);
+  line->setGeometry(TwipsToPixels(spec.fromX), TwipsToPixels(spec.y),
+                    TwipsToPixels(spec.toX) - TwipsToPixels(spec.fromX), 1);
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromUtf8(kWindowTitle));
+  setWindowIcon(QIcon(QStringLiteral(":/kolvaran/kolvaran.png")));
+  setFont(WindowFont());
+  resize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+  CreateControls();
+  SetFocusOrder();
+  Load();
+  text1_->setFocus();
+}
+
+void Form1::CreateControls() {
+  for (const LabelSpec& spec : kPlainLabels) AddLabel(this, spec);
+
+  combo1_ = new QComboBox(this);
+  combo1_->setObjectName(QStringLiteral("Combo1"));
+  combo1_->setGeometry(kCombo1Box.Pixels());
+  combo1_->setEditable(true);
+  // Typed text is a diameter of its own: never added to the list, never completed from it
+  // (inline completion would turn a typed "13" into the DN 125 entry).
+  combo1_->setInsertPolicy(QComboBox::NoInsert);
+  combo1_->setCompleter(nullptr);
+  combo1_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
+  Describe(combo1_, findChild<QLabel*>(QStringLiteral("Label3")), "milimetre");
+
+  text1_ = AddTextBox(this, "Text1", kText1Box);
+  text1_->setMaxLength(std::numeric_limits<int>::max());  // Qt's default limit is 32767
+  Describe(text1_, findChild<QLabel*>(QStringLiteral("Label2")), "metre");
+
+  QLabel* attribution = AddLabel(this, kAttribution);
+  attribution->setToolTip(QString::fromUtf8(kAttributionTooltip));
+
+  AddLabel(this, kFittingsHeading)->setAlignment(Qt::AlignCenter);
+  for (const LineSpec& line : kLines) AddLine(this, line);
+
+  for (std::size_t row = 0; row < kFittingRows.size(); ++row) {
+    const FittingRowSpec& spec = kFittingRows[row];
+    QLabel* caption = AddLabel(this, spec.captionName,
+                               FittingCaptionBox(row, spec.captionWidth).Pixels(), spec.caption);
+    QLineEdit* count = AddTextBox(this, spec.countName, FittingCountBox(row));
+    count->setText(QString::fromLatin1(kInitialCount));
+    count->setMaxLength(kCountMaxLength);
+    Describe(count, caption, kCountUnit);
+    AddLabel(this, spec.unitName, FittingUnitBox(row).Pixels(), kCountUnit);
+    countBoxes_[static_cast<std::size_t>(spec.kind)] = count;
+  }
+
+  auto* frame1 = new QGroupBox(QString::fromUtf8(kFrame1Caption), this);
+  frame1->setObjectName(QStringLiteral("Frame1"));
+  frame1->setGeometry(kFrame1Box.Pixels());
+  // The caption sits on the frame's top line, so the result box below it stays inside the frame
+  // (styles that draw the caption above the frame would push the line onto the result box).
+  frame1->setStyleSheet(QStringLiteral(
+      "QGroupBox#Frame1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
+      "QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+  label10_ = AddLabel(frame1, "Label10", kLabel10Box.Pixels(), "");
+  label10_->setFrameStyle(QFrame::Box | QFrame::Plain);
+  label10_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  label10_->setFont(ResultFont());
+  label10_->setAccessibleDescription(QString::fromUtf8(kResultDescription));
+  // A style sheet stops font inheritance below it, so the frame's other label is told its font.
+  AddLabel(frame1, kResultUnit)->setFont(WindowFont());
+
+  command1_ = new QPushButton(QString::fromUtf8(kCommand1Text), this);
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setGeometry(kCommand1Box.Pixels());
+  command1_->setAutoDefault(false);
+  command1_->setDefault(false);
+  command1_->installEventFilter(this);
+  connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
+}
+
+// From the straight length up to the diameter, then the button, then down the fitting rows.
+void Form1::SetFocusOrder() {
+  QWidget* previous = text1_;
+  for (QWidget* next : {static_cast<QWidget*>(combo1_), static_cast<QWidget*>(command1_)}) {
+    setTabOrder(previous, next);
+    previous = next;
+  }
+  for (QLineEdit* count : countBoxes_) {
+    setTabOrder(previous, count);
+    previous = count;
+  }
+}
+
+void Form1::Load() {
+  for (const SizeClass sizeClass : RealSizeClasses()) {
+    combo1_->addItem(QString::fromStdString(ListText(sizeClass)));
+  }
+  // Adding to an empty list selects its first entry; the field starts empty instead.
+  combo1_->setCurrentIndex(-1);
+}
+
+// Not a default button, so Enter in the other controls does nothing; on the focused button
+// Enter presses it, as Space does.
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == command1_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      command1_->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+CalculationInput Form1::GatherInput() const {
+  CalculationInput input;
+  input.StraightLengthText = text1_->text().toStdString();
+  input.DiameterText = combo1_->currentText().toStdString();
+  for (std::size_t kind = 0; kind < countBoxes_.size(); ++kind) {
+    input.CountTexts[kind] = countBoxes_[kind]->text().toStdString();
+  }
+  return input;
+}
+
+void Form1::Command1Click() {
+  Calculate(GatherInput(), state_);
+  ShowResult();
+}
+
+void Form1::ShowResult() {
+  label10_->setText(QString::fromStdString(FormatSingle(state_.EffectiveLength)));
+}
+
+}  // namespace kolvaran::ui

@@ -1,0 +1,43 @@
+// The main window: ten inputs, one button, one result.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "calc/calculation.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace kolvaran::ui {
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls();
+  void SetFocusOrder();
+  void Load();
+  void Command1Click();
+  CalculationInput GatherInput() const;
+  void ShowResult();
+
+  // The only numbers the window keeps; everything else lives in the controls' texts.
+  CalculationState state_;
+
+  QLineEdit* text1_ = nullptr;
+  QComboBox* combo1_ = nullptr;
+  QPushButton* command1_ = nullptr;
+  QLabel* label10_ = nullptr;
+  std::array<QLineEdit*, kFittingKindCount> countBoxes_{};
+};
+
+}  // namespace kolvaran::ui

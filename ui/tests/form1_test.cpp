@@ -1,0 +1,416 @@
+// The main window driven as a user drives it: real key and mouse events, controls found by name.
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QtTest>
+#include <clocale>
+#include <memory>
+
+#include "ui/form1.h"
+
+using kolvaran::ui::Form1;
+
+namespace {
+
+// The window's plan in twips, 15 to a logical pixel.
+QRect Twips(int left, int top, int width, int height) {
+  const auto px = [](int twips) { return (twips + 7) / 15; };
+  return {px(left), px(top), px(width), px(height)};
+}
+
+const QStringList kListTexts = {
+    QStringLiteral("27.2  (1\", DN 25)"),   QStringLiteral("41.8  (1 1/2\", DN 40)"),
+    QStringLiteral("53.0  (2\", DN 50)"),   QStringLiteral("80.8  (3\", DN 80)"),
+    QStringLiteral("105.3  (4\", DN 100)"), QStringLiteral("130.0  (5\", DN 125)"),
+    QStringLiteral("155.4  (6\", DN 150)"),
+};
+
+const QStringList kCountBoxes = {
+    QStringLiteral("Text2"), QStringLiteral("Text3"), QStringLiteral("Text4"),
+    QStringLiteral("Text5"), QStringLiteral("Text6"), QStringLiteral("Text7"),
+    QStringLiteral("Text8"), QStringLiteral("Text9"),
+};
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form_;
+
+  template <typename T>
+  T* Find(const QString& name) const {
+    T* widget = form_->findChild<T*>(name);
+    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
+    return widget;
+  }
+  QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
+  QComboBox* Combo1() const { return Find<QComboBox>(QStringLiteral("Combo1")); }
+  QPushButton* Command1() const { return Find<QPushButton>(QStringLiteral("Command1")); }
+  QString Result() const { return Find<QLabel>(QStringLiteral("Label10"))->text(); }
+
+  // Replaces a box's text the way a user does: select all, type. Letters beyond ASCII come as
+  // key events carrying their text, as a Turkish keyboard layout sends them.
+  void Type(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    for (const QChar c : text) {
+      if (c.unicode() < 128) {
+        QTest::keyClick(box, c.toLatin1());
+      } else {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      }
+    }
+  }
+  // Steps through the list with the arrow keys, as a keyboard user chooses a diameter.
+  void ChooseListEntry(int entry) {
+    QComboBox* combo = Combo1();
+    combo->setFocus();
+    if (combo->currentIndex() < 0) QTest::keyClick(combo, Qt::Key_Down);  // lands on the first
+    while (combo->currentIndex() < entry) QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > entry) QTest::keyClick(combo, Qt::Key_Up);
+    QCOMPARE(combo->currentText(), kListTexts[entry]);
+  }
+  void Paste(QWidget* box, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+  }
+  void Press() { QTest::mouseClick(Command1(), Qt::LeftButton); }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    const auto row = [](const char* name, QRect geometry) {
+      QTest::newRow(name) << QString::fromLatin1(name) << geometry;
+    };
+    row("Label3", Twips(240, 240, 1095, 255));
+    row("Combo1", Twips(1920, 240, 1935, 315));
+    row("Label7", Twips(3960, 240, 375, 255));
+    row("Label2", Twips(240, 840, 1575, 255));
+    row("Text1", Twips(1920, 720, 855, 375));
+    row("Label6", Twips(3000, 840, 495, 255));
+    row("Label25", Twips(4320, 960, 1695, 255));
+    row("Label8", Twips(600, 1320, 1455, 255));
+    row("Frame1", Twips(4200, 1680, 1935, 700));
+    row("Label10", Twips(120, 240, 1335, 300));  // inside Frame1
+    row("Label11", Twips(1560, 240, 255, 255));  // inside Frame1
+    row("Command1", Twips(4200, 2640, 1935, 375));
+    const char* captions[] = {"Label1",  "Label5",  "Label13", "Label15",
+                              "Label17", "Label19", "Label21", "Label23"};
+    const int captionWidths[] = {1575, 1575, 1575, 1935, 1815, 1935, 1575, 2175};
+    const char* units[] = {"Label4",  "Label12", "Label14", "Label16",
+                           "Label18", "Label20", "Label22", "Label24"};
+    for (int r = 0; r < 8; ++r) {
+      const int top = 1800 + 480 * r;
+      row(captions[r], Twips(240, top, captionWidths[r], 375));
+      QTest::newRow(qPrintable(kCountBoxes[r])) << kCountBoxes[r] << Twips(2520, top, 615, 375);
+      row(units[r], Twips(3240, top + 120, 615, 255));
+    }
+  }
+  void layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QCOMPARE(Find<QWidget>(name)->geometry(), geometry);
+  }
+
+  void windowAndLines() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Kolvaran"));
+    QCOMPARE(form_->size(), QSize(437, 392));
+    QVERIFY(!form_->windowIcon().isNull());
+    QCOMPARE(Find<QFrame>(QStringLiteral("Line1"))->geometry(), QRect(3, 96, 32, 1));
+    QCOMPARE(Find<QFrame>(QStringLiteral("Line4"))->geometry(), QRect(144, 96, 288, 1));
+    QCOMPARE(Find<QLabel>(QStringLiteral("Label10"))->parentWidget()->objectName(),
+             QStringLiteral("Frame1"));
+  }
+
+  void resizingMovesNothing() {
+    const QRect before = Command1()->geometry();
+    form_->resize(800, 700);
+    QTest::qWait(10);
+    QCOMPARE(Command1()->geometry(), before);
+    QCOMPARE(Edit(QStringLiteral("Text9"))->geometry(), Twips(2520, 1800 + 480 * 7, 615, 375));
+  }
+
+  void texts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, const char* text) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text);
+    };
+    row("Label3", "Boru İç Çapı :");
+    row("Label7", "mm");
+    row("Label2", "Düz Boru Uzunluğu :");
+    row("Label6", "m");
+    row("Label8", "Kullanılan Fitting'ler");
+    row("Label1", "Çek  Valf :");
+    row("Label5", "Diyaframlı  Valf :");
+    row("Label13", "Küresel Vana :");
+    row("Label15", "90 derece Köşeli Dirsek :");
+    row("Label17", "90 derece R= d dirsek  :");
+    row("Label19", "90 derece R= 2d dirsek :");
+    row("Label21", "T Bağlantı :");
+    row("Label23", "D= 2d Redüksiyon Bağlantı :");
+    for (const char* unit :
+         {"Label4", "Label12", "Label14", "Label16", "Label18", "Label20", "Label22", "Label24"}) {
+      row(unit, "adet");
+    }
+    row("Label11", "m");
+  }
+  void texts() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QCOMPARE(Find<QLabel>(name)->text(), text);
+  }
+
+  // A clipped caption is a bug; measured with the fonts the window really uses.
+  void everyTextFitsItsBox() {
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+      if (label->objectName() != QStringLiteral("Label10")) {
+        QVERIFY2(QFontInfo(label->font()).pixelSize() == QFontInfo(form_->font()).pixelSize() &&
+                     !label->font().bold(),
+                 qPrintable(label->objectName() + QStringLiteral(" has its own font")));
+      }
+      const int needed = label->fontMetrics().horizontalAdvance(label->text());
+      QVERIFY2(needed <= label->contentsRect().width(),
+               qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+    }
+    auto* frame = Find<QGroupBox>(QStringLiteral("Frame1"));
+    QCOMPARE(frame->title(), QStringLiteral("Efektif Boru Uzunluğu"));
+    QVERIFY(frame->fontMetrics().horizontalAdvance(frame->title()) < frame->width() - 12);
+    QCOMPARE(Command1()->text(), QStringLiteral("Hesapla"));
+    // The widest result text the label can be asked to show.
+    QLabel* result = Find<QLabel>(QStringLiteral("Label10"));
+    QVERIFY(result->font().bold());
+    QVERIFY(result->fontMetrics().horizontalAdvance(QStringLiteral("-1.234567E+38")) <=
+            result->contentsRect().width());
+  }
+
+  void initialState() {
+    QCOMPARE(QApplication::focusWidget(), Edit(QStringLiteral("Text1")));
+    QCOMPARE(Edit(QStringLiteral("Text1"))->text(), QString());
+    QCOMPARE(Combo1()->currentText(), QString());
+    QCOMPARE(Combo1()->currentIndex(), -1);
+    QVERIFY(Combo1()->isEditable());
+    QCOMPARE(Result(), QString());
+    for (const QString& name : kCountBoxes) {
+      QCOMPARE(Edit(name)->text(), QStringLiteral("0"));
+      QCOMPARE(Edit(name)->maxLength(), 3);
+    }
+    QStringList entries;
+    for (int i = 0; i < Combo1()->count(); ++i) entries << Combo1()->itemText(i);
+    QCOMPARE(entries, kListTexts);
+  }
+
+  void focusWalk() {
+    const QStringList order =
+        QStringList{QStringLiteral("Text1"), QStringLiteral("Combo1"), QStringLiteral("Command1")} +
+        kCountBoxes + QStringList{QStringLiteral("Text1")};
+    for (const QString& name : order) {
+      QCOMPARE(QApplication::focusWidget(), Find<QWidget>(name));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // And back the other way.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // from Combo1
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Edit(QStringLiteral("Text9")));
+  }
+
+  void countBoxTakesThreeCharacters() {
+    QLineEdit* box = Edit(QStringLiteral("Text5"));
+    Type(box, QStringLiteral("1234"));
+    QCOMPARE(box->text(), QStringLiteral("123"));
+    Paste(box, QStringLiteral("98765"));
+    QCOMPARE(box->text(), QStringLiteral("987"));
+  }
+
+  void choosingWithTheMouse() {
+    QComboBox* combo = Combo1();
+    QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    // The list ignores a release that follows its opening within a double-click interval.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QRect item = list->visualRect(list->model()->index(4, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(combo->currentText(), kListTexts[4]);
+    Press();
+    QCOMPARE(Result(), QStringLiteral(" 0"));
+  }
+
+  void diameterTakesAnyText() {
+    Type(Combo1(), QStringLiteral("13"));  // a prefix of a list entry stays as typed
+    QCOMPARE(Combo1()->currentText(), QStringLiteral("13"));
+    Type(Combo1(), QStringLiteral("çap?"));
+    QCOMPARE(Combo1()->currentText(), QStringLiteral("çap?"));
+  }
+
+  void enterElsewhereDoesNotCalculate_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& name :
+         QStringList{QStringLiteral("Text1"), QStringLiteral("Combo1")} + kCountBoxes) {
+      QTest::newRow(qPrintable(name)) << name;
+    }
+  }
+  void enterElsewhereDoesNotCalculate() {
+    QFETCH(QString, name);
+    ChooseListEntry(0);
+    Type(Edit(QStringLiteral("Text1")), QStringLiteral("10"));
+    Type(Combo1(), QStringLiteral("99.5"));
+    QWidget* control = Find<QWidget>(name);
+    control->setFocus();
+    QTest::keyClick(control, Qt::Key_Return);
+    QTest::keyClick(control, Qt::Key_Enter);
+    QCOMPARE(Result(), QString());
+    QCOMPARE(Combo1()->count(), 7);  // Enter in the diameter field adds nothing to the list
+  }
+
+  void keysOnTheButtonPressIt_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+  }
+  void keysOnTheButtonPressIt() {
+    QFETCH(int, key);
+    Command1()->setFocus();
+    QTest::keyClick(Command1(), static_cast<Qt::Key>(key));
+    QCOMPARE(Result(), QStringLiteral(" 0"));
+  }
+
+  void calculates_data() {
+    QTest::addColumn<int>("entry");  // list entry to choose, or -1 to type the diameter
+    QTest::addColumn<QString>("diameter");
+    QTest::addColumn<QString>("straight");
+    QTest::addColumn<QStringList>("counts");
+    QTest::addColumn<QString>("result");
+    const QStringList zeros(8, QStringLiteral("0"));
+    const QStringList ones(8, QStringLiteral("1"));
+    QTest::newRow("right after start") << -1 << QString() << QString() << zeros << " 0";
+    QTest::newRow("first entry, 10 m") << 0 << QString() << "10" << zeros << " 10";
+    QTest::newRow("DN25 worked example")
+        << 0 << QString() << "10" << QStringList{"2", "0", "0", "0", "3", "0", "0", "0"} << " 26.9";
+    QTest::newRow("DN50, one of each") << 2 << QString() << "25.5" << ones << " 53.6";
+    QTest::newRow("DN150, counts 1 to 8")
+        << 6 << QString() << "100" << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << " 441";
+    QTest::newRow("typed 100 mm") << -1 << "100"
+                                  << "0" << ones << " 59.3";
+    QTest::newRow("typed 20 mm") << -1 << "20"
+                                 << "10" << ones << " 0";
+    QTest::newRow("typed 160 mm") << -1 << "160"
+                                  << "10" << ones << " 0";
+    QTest::newRow("negative count and length")
+        << 3 << QString() << "-5" << QStringList{"-1", "0", "0", "0", "0", "0", "0", "0"} << "-30";
+    QTest::newRow("comma is no separator") << 0 << QString() << "1,5" << zeros << " 1";
+    QTest::newRow("seven digits") << 0 << QString() << "12345678" << zeros << " 1.234568E+07";
+  }
+  void calculates() {
+    QFETCH(int, entry);
+    QFETCH(QString, diameter);
+    QFETCH(QString, straight);
+    QFETCH(QStringList, counts);
+    QFETCH(QString, result);
+    if (entry >= 0) {
+      ChooseListEntry(entry);
+    } else {
+      Type(Combo1(), diameter);
+    }
+    Type(Edit(QStringLiteral("Text1")), straight);
+    for (int i = 0; i < 8; ++i) Type(Edit(kCountBoxes[i]), counts[i]);
+    Press();
+    QCOMPARE(Result(), result);
+    QCOMPARE(Combo1()->count(), 7);
+  }
+
+  void resultWaitsForTheButton() {
+    ChooseListEntry(0);
+    Type(Edit(QStringLiteral("Text1")), QStringLiteral("10"));
+    Press();
+    QCOMPARE(Result(), QStringLiteral(" 10"));
+    Type(Edit(QStringLiteral("Text1")), QStringLiteral("20"));
+    Type(Edit(QStringLiteral("Text2")), QStringLiteral("1"));
+    ChooseListEntry(1);
+    QCOMPARE(Result(), QStringLiteral(" 10"));
+    Press();
+    QCOMPARE(Result(), QStringLiteral(" 30"));
+    for (int i = 0; i < 5; ++i) Press();
+    QCOMPARE(Combo1()->count(), 7);
+  }
+
+  void longStraightLengthStaysResponsive() {
+    ChooseListEntry(0);
+    QElapsedTimer timer;
+    timer.start();
+    Paste(Edit(QStringLiteral("Text1")), QString(200000, QLatin1Char('7')));
+    QCOMPARE(Edit(QStringLiteral("Text1"))->text().size(), 200000);
+    Press();
+    QCOMPARE(Result(), QStringLiteral(" Infinity"));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+  }
+
+  void accessibleNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("spoken");
+    QTest::addColumn<QString>("description");
+    const auto row = [](const char* name, const char* spoken, const char* description) {
+      QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(spoken)
+                          << QString::fromUtf8(description);
+    };
+    row("Combo1", "Boru İç Çapı", "milimetre");
+    row("Text1", "Düz Boru Uzunluğu", "metre");
+    row("Text2", "Çek Valf", "adet");
+    row("Text6", "90 derece R= d dirsek", "adet");
+    row("Text9", "D= 2d Redüksiyon Bağlantı", "adet");
+    row("Command1", "Hesapla", "");
+  }
+  void accessibleNames() {
+    QFETCH(QString, name);
+    QFETCH(QString, spoken);
+    QFETCH(QString, description);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(Find<QWidget>(name));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), spoken);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+  }
+
+  void resultIsReadable() {
+    Press();
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(Find<QLabel>(QStringLiteral("Label10")));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral(" 0"));
+    QCOMPARE(accessible->text(QAccessible::Description),
+             QStringLiteral("Efektif Boru Uzunluğu, metre"));
+  }
+
+  // The suite runs once more with LANG and LC_ALL Turkish; this shows that run is real.
+  void regionalSetting() {
+    if (!qEnvironmentVariable("LC_ALL").startsWith(QStringLiteral("tr_TR"))) {
+      QSKIP("not the Turkish run");
+    }
+    QCOMPARE(QLocale::system().language(), QLocale::Turkish);
+    QCOMPARE(std::localeconv()->decimal_point, ",");
+  }
+};
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
