@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace kolvaran {
@@ -122,6 +123,33 @@ double ConvertDigits(std::string_view digits) {
   return value;
 }
 
+// The common case read in place, without a copy: a number with no blank inside it, where
+// from_chars takes the same longest prefix as the grammar does. Gives up when a blank or a
+// malformed start might hide a longer number ("1 .5", "2e 5", "- 4"); the caller then removes
+// the blanks first.
+std::optional<double> ReadUnbrokenNumber(std::string_view text) {
+  std::size_t begin = 0;
+  while (begin < text.size() && IsBlank(text[begin])) ++begin;
+  const bool negative = begin < text.size() && text[begin] == '-';
+  if (begin < text.size() && (text[begin] == '+' || text[begin] == '-')) ++begin;
+  // from_chars would also take "inf", "nan" and a second sign, none of which is a number here.
+  if (begin == text.size() || !(IsDigit(text[begin]) || text[begin] == '.')) return std::nullopt;
+  double value = 0.0;
+  const char* first = text.data() + begin;
+  const auto [last, ec] = std::from_chars(first, text.data() + text.size(), value);
+  if (ec == std::errc::invalid_argument) return std::nullopt;
+  const auto end = static_cast<std::size_t>(last - text.data());
+  std::size_t next = end;
+  while (next < text.size() && IsBlank(text[next])) ++next;
+  if (next < text.size()) {
+    const char c = text[next];
+    const bool exponentMark = c == 'e' || c == 'E';
+    if (exponentMark || (next > end && (IsDigit(c) || c == '.'))) return std::nullopt;
+  }
+  if (ec == std::errc::result_out_of_range) value = ConvertDigits(text.substr(begin, end - begin));
+  return negative ? -value : value;
+}
+
 std::string WithoutBlanks(std::string_view text) {
   std::string kept;
   kept.reserve(text.size());
@@ -129,6 +157,16 @@ std::string WithoutBlanks(std::string_view text) {
     if (!IsBlank(c)) kept.push_back(c);
   }
   return kept;
+}
+
+// Any text: the blanks of its number removed first. Kept out of line so that the common case
+// stays small.
+[[gnu::noinline]] double ReadBrokenNumber(std::string_view text) {
+  const NumberPrefix prefix = ScanNumberPrefix(text);
+  if (!prefix.hasDigit) return 0.0;
+  const std::string_view number = text.substr(prefix.begin, prefix.end - prefix.begin);
+  const double magnitude = ConvertDigits(WithoutBlanks(number));
+  return prefix.negative ? -magnitude : magnitude;
 }
 
 // The decimal digits and exponent of a finite, nonzero magnitude rounded to 7 significant digits.
@@ -186,14 +224,8 @@ void AppendPlainForm(std::string& out, const SevenDigits& d) {
 }  // namespace
 
 double ReadNumber(std::string_view text) {
-  const NumberPrefix prefix = ScanNumberPrefix(text);
-  if (!prefix.hasDigit) return 0.0;
-  const std::string_view number = text.substr(prefix.begin, prefix.end - prefix.begin);
-  const bool hasInnerBlank =
-      number.find_first_of(std::string_view(" \t\n", 3)) != std::string_view::npos;
-  const double magnitude =
-      hasInnerBlank ? ConvertDigits(WithoutBlanks(number)) : ConvertDigits(number);
-  return prefix.negative ? -magnitude : magnitude;
+  if (const std::optional<double> value = ReadUnbrokenNumber(text)) return *value;
+  return ReadBrokenNumber(text);
 }
 
 std::string FormatSingle(float value) {
