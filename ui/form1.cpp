@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <limits>
 
 #include "calc/number_text.h"
+#include "ui/app_icon.h"
 #include "ui/fonts.h"
 #include "ui/form1_layout.h"
 
@@ -58,7 +58,7 @@ void AddLine(QWidget* parent, const LineSpec& spec) {
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kWindowTitle));
-  setWindowIcon(QIcon(QStringLiteral(":/kolvaran/kolvaran.png")));
+  setWindowIcon(AppIcon());
   setFont(WindowFont());
   resize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
   CreateControls();

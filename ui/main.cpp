@@ -1,11 +1,11 @@
 #include <QApplication>
-#include <QIcon>
 
+#include "ui/app_icon.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/kolvaran/kolvaran.png")));
+  QApplication::setWindowIcon(kolvaran::ui::AppIcon());
   kolvaran::ui::Form1 form1;
   form1.show();
   return QApplication::exec();

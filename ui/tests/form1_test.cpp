@@ -136,7 +136,14 @@ class Form1Test : public QObject {
   void windowAndLines() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Kolvaran"));
     QCOMPARE(form_->size(), QSize(437, 392));
-    QVERIFY(!form_->windowIcon().isNull());
+    // The window shows the very picture that is installed as the program's icon (compared
+    // premultiplied, as a pixmap keeps it).
+    const QImage installed = QImage(QStringLiteral(KOLVARAN_ICON_PNG))
+                                 .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QCOMPARE(installed.size(), QSize(32, 32));
+    QCOMPARE(form_->windowIcon().pixmap(32, 32).toImage().convertToFormat(
+                 QImage::Format_ARGB32_Premultiplied),
+             installed);
     QCOMPARE(Find<QFrame>(QStringLiteral("Line1"))->geometry(), QRect(3, 96, 32, 1));
     QCOMPARE(Find<QFrame>(QStringLiteral("Line4"))->geometry(), QRect(144, 96, 288, 1));
     QCOMPARE(Find<QLabel>(QStringLiteral("Label10"))->parentWidget()->objectName(),
