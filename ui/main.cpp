@@ -6,6 +6,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setWindowIcon(kolvaran::ui::AppIcon());
+  QGuiApplication::setDesktopFileName(QStringLiteral(KOLVARAN_APP_ID));
   kolvaran::ui::Form1 form1;
   form1.show();
   return QApplication::exec();
