@@ -25,8 +25,8 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QRect& geometry, const
   return label;
 }
 
-QLabel* AddLabel(QWidget* parent, const LabelSpec& spec) {
-  return AddLabel(parent, spec.name, spec.box.Pixels(), spec.text);
+QLabel* AddLabel(QWidget* parent, const LabelLayout& layout) {
+  return AddLabel(parent, layout.name, layout.box.Pixels(), layout.text);
 }
 
 QLineEdit* AddTextBox(QWidget* parent, const char* name, const TwipsBox& box) {
@@ -43,14 +43,14 @@ void Describe(QWidget* input, QLabel* caption, const char* unit) {
   input->setAccessibleDescription(QString::fromUtf8(unit));
 }
 
-void AddLine(QWidget* parent, const LineSpec& spec) {
+void AddLine(QWidget* parent, const LineLayout& layout) {
   auto* line = new QFrame(parent);
-  line->setObjectName(QString::fromLatin1(spec.name));
+  line->setObjectName(QString::fromLatin1(layout.name));
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Plain);
   line->setLineWidth(1);
-  line->setGeometry(TwipsToPixels(spec.fromX), TwipsToPixels(spec.y),
-                    TwipsToPixels(spec.toX) - TwipsToPixels(spec.fromX), 1);
+  line->setGeometry(TwipsToPixels(layout.fromX), TwipsToPixels(layout.y),
+                    TwipsToPixels(layout.toX) - TwipsToPixels(layout.fromX), 1);
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::CreateControls() {
-  for (const LabelSpec& spec : kPlainLabels) AddLabel(this, spec);
+  for (const LabelLayout& label : kPlainLabels) AddLabel(this, label);
 
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
@@ -89,18 +89,19 @@ void Form1::CreateControls() {
   attribution->setToolTip(QString::fromUtf8(kAttributionTooltip));
 
   AddLabel(this, kFittingsHeading)->setAlignment(Qt::AlignCenter);
-  for (const LineSpec& line : kLines) AddLine(this, line);
+  for (const LineLayout& line : kLines) AddLine(this, line);
 
   for (std::size_t row = 0; row < kFittingRows.size(); ++row) {
-    const FittingRowSpec& spec = kFittingRows[row];
-    QLabel* caption = AddLabel(this, spec.captionName,
-                               FittingCaptionBox(row, spec.captionWidth).Pixels(), spec.caption);
-    QLineEdit* count = AddTextBox(this, spec.countName, FittingCountBox(row));
+    const FittingRowLayout& fitting = kFittingRows[row];
+    QLabel* caption =
+        AddLabel(this, fitting.captionName, FittingCaptionBox(row, fitting.captionWidth).Pixels(),
+                 fitting.caption);
+    QLineEdit* count = AddTextBox(this, fitting.countName, FittingCountBox(row));
     count->setText(QString::fromLatin1(kInitialCount));
     count->setMaxLength(kCountMaxLength);
     Describe(count, caption, kCountUnit);
-    AddLabel(this, spec.unitName, FittingUnitBox(row).Pixels(), kCountUnit);
-    countBoxes_[static_cast<std::size_t>(spec.kind)] = count;
+    AddLabel(this, fitting.unitName, FittingUnitBox(row).Pixels(), kCountUnit);
+    countBoxes_[static_cast<std::size_t>(fitting.kind)] = count;
   }
 
   auto* frame1 = new QGroupBox(QString::fromUtf8(kFrame1Caption), this);

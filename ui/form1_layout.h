@@ -29,14 +29,14 @@ struct TwipsBox {
 inline constexpr int kClientWidthTwips = 6555;
 inline constexpr int kClientHeightTwips = 5880;
 
-struct LabelSpec {
+struct LabelLayout {
   const char* name;
   TwipsBox box;
   const char* text;  // UTF-8
 };
 
 // The upper block and the heading of the fittings block.
-inline constexpr std::array<LabelSpec, 4> kPlainLabels = {{
+inline constexpr std::array<LabelLayout, 4> kPlainLabels = {{
     {"Label3", {240, 240, 1095, 255}, "Boru İç Çapı :"},
     {"Label7", {3960, 240, 375, 255}, "mm"},
     {"Label2", {240, 840, 1575, 255}, "Düz Boru Uzunluğu :"},
@@ -46,28 +46,28 @@ inline constexpr std::array<LabelSpec, 4> kPlainLabels = {{
 inline constexpr TwipsBox kCombo1Box = {1920, 240, 1935, 315};
 inline constexpr TwipsBox kText1Box = {1920, 720, 855, 375};
 
-inline constexpr LabelSpec kAttribution = {
+inline constexpr LabelLayout kAttribution = {
     "Label25", {4320, 960, 1695, 255}, "Eşdeğer boy yöntemi"};
 inline constexpr const char* kAttributionTooltip =
     "Efektif uzunluk = düz boru uzunluğu + her fitting için adet × eşdeğer uzunluk.\n"
     "Eşdeğer uzunluklar, iç çaptan seçilen DN 25 – DN 150 boru sınıfına göre alınır.";
 
-inline constexpr LabelSpec kFittingsHeading = {
+inline constexpr LabelLayout kFittingsHeading = {
     "Label8", {600, 1320, 1455, 255}, "Kullanılan Fitting'ler"};
 
-struct LineSpec {
+struct LineLayout {
   const char* name;
   int fromX;
   int toX;
   int y;
 };
-inline constexpr std::array<LineSpec, 2> kLines = {{
+inline constexpr std::array<LineLayout, 2> kLines = {{
     {"Line1", 50, 520, 1440},
     {"Line4", 2160, 6480, 1440},
 }};
 
 // One row per fitting kind, top to bottom in FittingKind order.
-struct FittingRowSpec {
+struct FittingRowLayout {
   FittingKind kind;
   const char* captionName;
   const char* caption;  // UTF-8, spacing exact
@@ -75,7 +75,7 @@ struct FittingRowSpec {
   const char* countName;
   const char* unitName;
 };
-inline constexpr std::array<FittingRowSpec, kFittingKindCount> kFittingRows = {{
+inline constexpr std::array<FittingRowLayout, kFittingKindCount> kFittingRows = {{
     {FittingKind::CheckValve, "Label1", "Çek  Valf :", 1575, "Text2", "Label4"},
     {FittingKind::DiaphragmValve, "Label5", "Diyaframlı  Valf :", 1575, "Text3", "Label12"},
     {FittingKind::BallValve, "Label13", "Küresel Vana :", 1575, "Text4", "Label14"},
@@ -106,7 +106,7 @@ inline constexpr int kCountMaxLength = 3;
 inline constexpr TwipsBox kFrame1Box = {4200, 1680, 1935, 700};
 inline constexpr const char* kFrame1Caption = "Efektif Boru Uzunluğu";
 inline constexpr TwipsBox kLabel10Box = {120, 240, 1335, 300};
-inline constexpr LabelSpec kResultUnit = {"Label11", {1560, 240, 255, 255}, "m"};
+inline constexpr LabelLayout kResultUnit = {"Label11", {1560, 240, 255, 255}, "m"};
 inline constexpr const char* kResultDescription = "Efektif Boru Uzunluğu, metre";
 inline constexpr TwipsBox kCommand1Box = {4200, 2640, 1935, 375};
 inline constexpr const char* kCommand1Text = "Hesapla";
