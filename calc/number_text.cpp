@@ -1,5 +1,6 @@
 #include "calc/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -17,8 +18,7 @@ constexpr bool IsDigit(char c) {
 }
 
 // Walks a text as if its blanks had been removed, remembering where the last taken character
-// stood in the original text. This lets the common case (no blank inside the number) hand the
-// original characters straight to from_chars without a copy.
+// stood in the original text, so that the number's extent is known before anything is copied.
 class BlankFreeCursor {
  public:
   explicit BlankFreeCursor(std::string_view text) : text_(text) {}
