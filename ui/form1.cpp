@@ -68,8 +68,6 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 }
 
 void Form1::CreateControls() {
-  for (const LabelLayout& label : kPlainLabels) AddLabel(this, label);
-
   combo1_ = new QComboBox(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
   combo1_->setGeometry(kCombo1Box.Pixels());
@@ -79,11 +77,13 @@ void Form1::CreateControls() {
   combo1_->setInsertPolicy(QComboBox::NoInsert);
   combo1_->setCompleter(nullptr);
   combo1_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
-  Describe(combo1_, findChild<QLabel*>(QStringLiteral("Label3")), "milimetre");
+  Describe(combo1_, AddLabel(this, kDiameterCaption), kDiameterDescription);
+  AddLabel(this, kDiameterUnit);
 
   text1_ = AddTextBox(this, "Text1", kText1Box);
   text1_->setMaxLength(std::numeric_limits<int>::max());  // Qt's default limit is 32767
-  Describe(text1_, findChild<QLabel*>(QStringLiteral("Label2")), "metre");
+  Describe(text1_, AddLabel(this, kStraightLengthCaption), kStraightLengthDescription);
+  AddLabel(this, kStraightLengthUnit);
 
   QLabel* attribution = AddLabel(this, kAttribution);
   attribution->setToolTip(QString::fromUtf8(kAttributionTooltip));

@@ -35,13 +35,14 @@ struct LabelLayout {
   const char* text;  // UTF-8
 };
 
-// The upper block and the heading of the fittings block.
-inline constexpr std::array<LabelLayout, 4> kPlainLabels = {{
-    {"Label3", {240, 240, 1095, 255}, "Boru İç Çapı :"},
-    {"Label7", {3960, 240, 375, 255}, "mm"},
-    {"Label2", {240, 840, 1575, 255}, "Düz Boru Uzunluğu :"},
-    {"Label6", {3000, 840, 495, 255}, "m"},
-}};
+// The upper block: each input with its caption, its unit and what a screen reader says of it.
+inline constexpr LabelLayout kDiameterCaption = {"Label3", {240, 240, 1095, 255}, "Boru İç Çapı :"};
+inline constexpr LabelLayout kDiameterUnit = {"Label7", {3960, 240, 375, 255}, "mm"};
+inline constexpr const char* kDiameterDescription = "milimetre";
+inline constexpr LabelLayout kStraightLengthCaption = {
+    "Label2", {240, 840, 1575, 255}, "Düz Boru Uzunluğu :"};
+inline constexpr LabelLayout kStraightLengthUnit = {"Label6", {3000, 840, 495, 255}, "m"};
+inline constexpr const char* kStraightLengthDescription = "metre";
 
 inline constexpr TwipsBox kCombo1Box = {1920, 240, 1935, 315};
 inline constexpr TwipsBox kText1Box = {1920, 720, 855, 375};
