@@ -1,11 +1,9 @@
 #include <QApplication>
 
-#include "ui/app_icon.h"
 #include "ui/form1.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setWindowIcon(kolvaran::ui::AppIcon());
   QGuiApplication::setDesktopFileName(QStringLiteral(KOLVARAN_APP_ID));
   kolvaran::ui::Form1 form1;
   form1.show();
