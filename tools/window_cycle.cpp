@@ -2,6 +2,7 @@
 // window titled TITLE is mapped, closes it as a window manager would and waits for the exit.
 // Prints: milliseconds to the mapped window, milliseconds to the exit, peak resident memory in
 // KiB and the exit status. Needs an X server without a window manager (Xvfb).
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,17 +52,26 @@ int main(int argc, char* argv[]) {
     execvp(argv[2], argv + 2);
     _exit(127);
   }
+  // Waits for the window, but not for ever: a program that ends without one ends the wait.
   double mappedMs = -1;
-  while (mappedMs < 0) {
-    XEvent event;
-    XNextEvent(display, &event);
-    if (event.type == MapNotify && HasTitle(display, event.xmap.window, argv[1])) {
-      mappedMs = MillisecondsSince(start);
-      RequestClose(display, event.xmap.window);
-    }
-  }
   int status = 0;
   rusage usage{};
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  while (mappedMs < 0) {
+    while (mappedMs < 0 && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && HasTitle(display, event.xmap.window, argv[1])) {
+        mappedMs = MillisecondsSince(start);
+        RequestClose(display, event.xmap.window);
+      }
+    }
+    if (mappedMs < 0 && wait4(child, &status, WNOHANG, &usage) == child) {
+      std::fprintf(stderr, "%s ended without showing a window titled %s\n", argv[2], argv[1]);
+      return 1;
+    }
+    if (mappedMs < 0) poll(&connection, 1, 50);
+  }
   wait4(child, &status, 0, &usage);
   const double exitMs = MillisecondsSince(start);
   XCloseDisplay(display);
