@@ -2,7 +2,7 @@
 # shellcheck shell=bash
 
 KOLVARAN_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-KOLVARAN_JOBS=$(nproc 2>/dev/null || echo 2)
+KOLVARAN_JOBS=${KOLVARAN_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # Runs a command as root: directly when we are root, through sudo otherwise.
 as_root() {
