@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <clocale>
+#include <cstdlib>
 #include <memory>
 
 #include "ui/form1.h"
@@ -150,6 +153,33 @@ class Form1Test : public QObject {
              QStringLiteral("Frame1"));
   }
 
+  // Each line is a run of one colour, one pixel high, with the window's background above and
+  // below it: a line placed right but never painted would pass the geometry check above.
+  void linesAreDrawn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Line1") << QStringLiteral("Line1");
+    QTest::newRow("Line4") << QStringLiteral("Line4");
+  }
+  void linesAreDrawn() {
+    QFETCH(QString, name);
+    const QImage image = form_->grab().toImage();
+    QCOMPARE(image.size(), form_->size());  // one image pixel per logical pixel
+    const QRect line = Find<QFrame>(name)->geometry();
+    const QRgb background = form_->palette().color(QPalette::Window).rgb();
+    const QRgb ink = image.pixel(line.left(), line.top());
+    QVERIFY2(std::abs(qGray(ink) - qGray(background)) > 64,
+             qPrintable(
+                 QStringLiteral("ink %1 on background %2").arg(ink, 0, 16).arg(background, 0, 16)));
+    for (int x = line.left(); x <= line.right(); ++x) {
+      const QString at = name + QStringLiteral(" at x ") + QString::number(x);
+      QVERIFY2(image.pixel(x, line.top()) == ink, qPrintable(at));
+      QVERIFY2(image.pixel(x, line.top() - 1) == background,
+               qPrintable(at + QStringLiteral(", above")));
+      QVERIFY2(image.pixel(x, line.bottom() + 1) == background,
+               qPrintable(at + QStringLiteral(", below")));
+    }
+  }
+
   void resizingMovesNothing() {
     const QRect before = Command1()->geometry();
     form_->resize(800, 700);
@@ -210,6 +240,81 @@ class Form1Test : public QObject {
     QVERIFY(result->font().bold());
     QVERIFY(result->fontMetrics().horizontalAdvance(QStringLiteral("-1.234567E+38")) <=
             result->contentsRect().width());
+  }
+
+  // 11 px is 8.25 pt at 96 dots per inch; in pixels it keeps its proportion to the pixel-placed
+  // boxes. Metric-alikes of Arial come first: the wider DejaVu faces would clip captions.
+  void fonts() {
+    const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                              QStringLiteral("Arial"), QStringLiteral("DejaVu Sans Condensed"),
+                              QStringLiteral("DejaVu Sans")};
+    const auto check = [](QWidget* widget, const QStringList& families, bool bold) {
+      const QString name = widget->objectName();
+      const QFont font = widget->font();
+      QVERIFY2(font.pixelSize() == 11, qPrintable(name));
+      QVERIFY2(font.bold() == bold, qPrintable(name));
+      QVERIFY2(font.families() == families,
+               qPrintable(name + QStringLiteral(": ") + font.families().join(QLatin1Char(','))));
+      const QFontInfo used(font);
+      QVERIFY2(used.pixelSize() == 11, qPrintable(name));
+      QVERIFY2(used.bold() == bold, qPrintable(name));
+      QVERIFY2(families.contains(used.family()),
+               qPrintable(name + QStringLiteral(": ") + used.family()));
+    };
+    check(form_.get(), sans, false);
+    int controls = 0;
+    for (QWidget* widget : form_->findChildren<QWidget*>()) {
+      const QString name = widget->objectName();
+      // The parts Qt builds inside a control are not the window's to set.
+      if (name.isEmpty() || name.startsWith(QStringLiteral("qt_"))) continue;
+      ++controls;
+      if (name == QStringLiteral("Label10")) {
+        check(widget, QStringList{QStringLiteral("MS Sans Serif")} + sans, true);
+      } else {
+        check(widget, sans, false);
+      }
+      if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(controls, 38);  // every control of the window plan went through a check
+    // The packages the build installs provide the first choice.
+    if (QFontDatabase::families().contains(sans[0])) {
+      QCOMPARE(QFontInfo(form_->font()).family(), sans[0]);
+    }
+  }
+
+  // Each caption is the box's label for assistive technology, in both directions.
+  void captionsLabelTheirBoxes_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("caption");
+    const auto row = [](const char* box, const char* caption) {
+      QTest::newRow(box) << QString::fromLatin1(box) << QString::fromLatin1(caption);
+    };
+    row("Combo1", "Label3");
+    row("Text1", "Label2");
+    row("Text2", "Label1");
+    row("Text3", "Label5");
+    row("Text4", "Label13");
+    row("Text5", "Label15");
+    row("Text6", "Label17");
+    row("Text7", "Label19");
+    row("Text8", "Label21");
+    row("Text9", "Label23");
+  }
+  void captionsLabelTheirBoxes() {
+    QFETCH(QString, box);
+    QFETCH(QString, caption);
+    const auto objects = [](QWidget* widget, QAccessible::Relation relation) {
+      QList<QObject*> related;
+      for (const auto& [other, kind] :
+           QAccessible::queryAccessibleInterface(widget)->relations(relation)) {
+        if (kind == relation) related << other->object();
+      }
+      return related;
+    };
+    QWidget* const boxWidget = Find<QWidget>(box);
+    QLabel* const captionLabel = Find<QLabel>(caption);
+    QCOMPARE(objects(boxWidget, QAccessible::Label), QList<QObject*>{captionLabel});
+    QCOMPARE(objects(captionLabel, QAccessible::Labelled), QList<QObject*>{boxWidget});
   }
 
   void initialState() {
@@ -292,17 +397,49 @@ class Form1Test : public QObject {
     QCOMPARE(Combo1()->count(), 7);  // Enter in the diameter field adds nothing to the list
   }
 
-  void keysOnTheButtonPressIt_data() {
+  // Only Return, Enter (main or keypad) and Space press the focused button; every other key
+  // leaves the result as it was, whether the filter or the button itself sees it first.
+  void keysOnTheButton_data() {
     QTest::addColumn<int>("key");
-    QTest::newRow("Return") << int(Qt::Key_Return);
-    QTest::newRow("Enter") << int(Qt::Key_Enter);
-    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("calculates");
+    const auto row = [](const char* name, Qt::Key key, bool calculates,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+      QTest::newRow(name) << int(key) << int(modifiers) << calculates;
+    };
+    row("Return", Qt::Key_Return, true);
+    row("Enter", Qt::Key_Enter, true);
+    row("keypad Enter", Qt::Key_Enter, true, Qt::KeypadModifier);
+    row("Space", Qt::Key_Space, true);
+    row("Delete", Qt::Key_Delete, false);
+    row("Backspace", Qt::Key_Backspace, false);
+    row("Insert", Qt::Key_Insert, false);
+    row("Escape", Qt::Key_Escape, false);
+    row("Left", Qt::Key_Left, false);
+    row("Right", Qt::Key_Right, false);
+    row("Up", Qt::Key_Up, false);
+    row("Down", Qt::Key_Down, false);
+    row("Home", Qt::Key_Home, false);
+    row("End", Qt::Key_End, false);
+    row("PageUp", Qt::Key_PageUp, false);
+    row("PageDown", Qt::Key_PageDown, false);
+    row("F1", Qt::Key_F1, false);
+    row("F2", Qt::Key_F2, false);
+    row("F10", Qt::Key_F10, false);
+    row("Menu", Qt::Key_Menu, false);
+    row("H, the button's initial", Qt::Key_H, false);
+    row("letter A", Qt::Key_A, false);
+    row("digit 1", Qt::Key_1, false);
+    row("keypad 0", Qt::Key_0, false, Qt::KeypadModifier);
+    row("plus", Qt::Key_Plus, false);
   }
-  void keysOnTheButtonPressIt() {
+  void keysOnTheButton() {
     QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, calculates);
     Command1()->setFocus();
-    QTest::keyClick(Command1(), static_cast<Qt::Key>(key));
-    QCOMPARE(Result(), QStringLiteral(" 0"));
+    QTest::keyClick(Command1(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(Result(), calculates ? QStringLiteral(" 0") : QString());
   }
 
   void calculates_data() {
