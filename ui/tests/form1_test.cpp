@@ -397,8 +397,8 @@ class Form1Test : public QObject {
     QCOMPARE(Combo1()->count(), 7);  // Enter in the diameter field adds nothing to the list
   }
 
-  // Only Return, Enter (main or keypad) and Space press the focused button; every other key
-  // leaves the result as it was, whether the filter or the button itself sees it first.
+  // Only Return, Enter (main or keypad) and Space press the focused button; any other key,
+  // including those a button or its window may act on, leaves the result empty.
   void keysOnTheButton_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
