@@ -90,7 +90,7 @@ symbols=$tree.dbgsym/usr/lib/debug/.build-id/$(echo "$build_id" | cut -c1-2)/$(e
 if [ -z "$build_id" ] || [ ! -f "$symbols" ]; then
   fail "no debug symbols for build id '$build_id' in $(basename "$dbgsym")"
 else
-  readelf -S -W "$symbols" | grep -q " .debug_info " || fail "$symbols holds no .debug_info"
+  readelf -S -W "$symbols" 2>/dev/null | grep -q " .debug_info " || fail "$symbols holds no .debug_info"
   [ "$(readelf -n "$symbols" 2>/dev/null | sed -n 's/.*Build ID: //p')" = "$build_id" ] ||
     fail "$symbols has another build id"
   ! strings -a "$symbols" | grep -qF "$first" || fail "the debug symbols name the build folder"
