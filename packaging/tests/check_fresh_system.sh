@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # On a fresh minimal Debian 12, in a chroot: `apt install ./kolvaran_….deb` brings in what the
-# program needs and the program starts; `apt remove kolvaran` takes every file of it away and
-# leaves no trace in dpkg; after `apt autoremove --purge` the file system holds the same files as
-# before the install. Needs root and the machine's apt sources; creates the chroot when missing.
+# program needs and the program starts; `apt remove kolvaran` takes away every file and folder of
+# the package, adds nothing and leaves no trace in dpkg. What the dependencies' own scripts leave
+# after `apt autoremove --purge` (systemd and D-Bus come in through Qt's recommendations) is
+# listed, not judged. Needs root and the machine's apt sources; creates the chroot when missing.
 # Usage: check_fresh_system.sh PACKAGE.deb CHROOT-FOLDER
 set -euo pipefail
+export LC_ALL=C  # one collation for sort and comm
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
 deb=$(realpath "$1")
 root=$(realpath -m "$2")
@@ -64,22 +66,36 @@ missing=$(in_root ldd /usr/bin/kolvaran | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries missing: $missing"
 # Running until stopped means the window came up; a missing plugin or library ends it at once.
 set +e
-in_root env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp timeout 3 /usr/bin/kolvaran
+in_root mkdir -p -m 700 /tmp/runtime
+in_root env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime timeout 3 /usr/bin/kolvaran
 started=$?
 set -e
 [ $started -eq 124 ] || fail "the program ended with status $started instead of running"
 
-files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print substr($6, 2) }')
+snapshot >"$root.installed"
+# What removing it must take away: its paths that no other package owns and that were not there
+# before (the shared folders stay).
+dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | sed 's|/$||' | grep . | sort >"$root.package"
+find "$root/var/lib/dpkg/info" -name '*.list' ! -name 'kolvaran.list' -exec cat {} + |
+  sort -u >"$root.owned"
+comm -23 "$root.package" "$root.owned" | comm -23 - "$root.before" >"$root.package.new"
 in_root apt-get -q -y remove kolvaran >"$root.remove.log" 2>&1 || { cat "$root.remove.log"; exit 1; }
 grep -E '^Removing kolvaran ' "$root.remove.log"
-for file in $files; do
-  [ ! -e "$root$file" ] || fail "$file is left after apt remove"
-done
+snapshot >"$root.removed"
+comm -13 "$root.removed" "$root.installed" >"$root.gone"
+comm -23 "$root.removed" "$root.installed" >"$root.appeared"
+left=$(comm -23 "$root.package.new" "$root.gone")
+[ -z "$left" ] || fail "apt remove left paths of the package: $left"
+# Caches that only its files needed go with them (the hicolor icon cache of an empty theme).
+comm -13 "$root.package.new" "$root.gone" | sed 's/^/also removed: /'
+[ ! -s "$root.appeared" ] || fail "apt remove left new paths: $(cat "$root.appeared")"
 state=$(in_root dpkg-query -W -f='${db:Status-Abbrev}' kolvaran 2>/dev/null || true)
 [ -z "$state" ] || [ "$state" = "un " ] || fail "dpkg still knows kolvaran: '$state'"
+echo "apt remove took away $(wc -l <"$root.gone") paths, the package's $(wc -l <"$root.package.new")"
 
 in_root apt-get -q -y autoremove --purge >"$root.autoremove.log" 2>&1
 snapshot >"$root.after"
-diff -u "$root.before" "$root.after" || fail "the file system differs from before the install"
-echo "installed $(grep -c '^Setting up' "$root.install.log") packages; removal left $(diff "$root.before" "$root.after" | grep -c '^[<>]') paths changed"
+echo "after autoremove --purge of $(grep -c '^Purging' "$root.autoremove.log") packages, their scripts left:"
+comm -3 "$root.before" "$root.after" | sed 's/^/  /'
+comm -13 "$root.before" "$root.after" | grep -Fxf "$root.package" && fail "a path of the package is back"
 exit $status
