@@ -50,12 +50,29 @@ snapshot() {
 
 in_root apt-get -q update >/dev/null
 in_root apt-get -q -y autoremove --purge >/dev/null
+snapshot >"$root.fresh"
+
+# The dependencies first, on their own: the system without the package to come back to.
+dependencies=$(dpkg-deb -f "$deb" Depends Recommends | sed 's/^[A-Za-z]*: //; s/([^)]*)//g' |
+  tr ',|' '\n\n' | tr -d ' ' | grep . | sort -u)
+new_dependencies=$(for name in $dependencies; do
+  in_root dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null | grep -qx installed ||
+    echo "$name"
+done)
+if [ -n "$new_dependencies" ]; then
+  # shellcheck disable=SC2086
+  in_root apt-get -q -y install $new_dependencies >"$root.dependencies.log" 2>&1 ||
+    { cat "$root.dependencies.log"; exit 1; }
+  # shellcheck disable=SC2086
+  in_root apt-mark auto $new_dependencies >/dev/null  # so that autoremove takes them again
+fi
 snapshot >"$root.before"
+
 cp "$deb" "$root/tmp/"
-package_file=/tmp/$(basename "$deb")
-in_root apt-get -q -y install "$package_file" >"$root.install.log" 2>&1 ||
+in_root apt-get -q -y install "/tmp/$(basename "$deb")" >"$root.install.log" 2>&1 ||
   { cat "$root.install.log"; exit 1; }
 grep -E '^(Setting up|Unpacking) kolvaran ' "$root.install.log"
+rm "$root/tmp/$(basename "$deb")"
 
 status=0
 fail() {
@@ -65,37 +82,27 @@ fail() {
 missing=$(in_root ldd /usr/bin/kolvaran | grep 'not found' || true)
 [ -z "$missing" ] || fail "libraries missing: $missing"
 # Running until stopped means the window came up; a missing plugin or library ends it at once.
-set +e
 in_root mkdir -p -m 700 /tmp/runtime
+set +e
 in_root env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime timeout 3 /usr/bin/kolvaran
 started=$?
 set -e
 [ $started -eq 124 ] || fail "the program ended with status $started instead of running"
-
 snapshot >"$root.installed"
-# What removing it must take away: its paths that no other package owns and that were not there
-# before (the shared folders stay).
-dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | sed 's|/$||' | grep . | sort >"$root.package"
-find "$root/var/lib/dpkg/info" -name '*.list' ! -name 'kolvaran.list' -exec cat {} + |
-  sort -u >"$root.owned"
-comm -23 "$root.package" "$root.owned" | comm -23 - "$root.before" >"$root.package.new"
+
 in_root apt-get -q -y remove kolvaran >"$root.remove.log" 2>&1 || { cat "$root.remove.log"; exit 1; }
 grep -E '^Removing kolvaran ' "$root.remove.log"
 snapshot >"$root.removed"
-comm -13 "$root.removed" "$root.installed" >"$root.gone"
-comm -23 "$root.removed" "$root.installed" >"$root.appeared"
-left=$(comm -23 "$root.package.new" "$root.gone")
-[ -z "$left" ] || fail "apt remove left paths of the package: $left"
-# Caches that only its files needed go with them (the hicolor icon cache of an empty theme).
-comm -13 "$root.package.new" "$root.gone" | sed 's/^/also removed: /'
-[ ! -s "$root.appeared" ] || fail "apt remove left new paths: $(cat "$root.appeared")"
+diff -u "$root.before" "$root.removed" || fail "apt remove does not bring back the system as it was"
 state=$(in_root dpkg-query -W -f='${db:Status-Abbrev}' kolvaran 2>/dev/null || true)
 [ -z "$state" ] || [ "$state" = "un " ] || fail "dpkg still knows kolvaran: '$state'"
-echo "apt remove took away $(wc -l <"$root.gone") paths, the package's $(wc -l <"$root.package.new")"
+echo "the install added $(comm -13 "$root.before" "$root.installed" | wc -l) paths;" \
+  "apt remove took away $(comm -23 "$root.installed" "$root.removed" | wc -l) and left" \
+  "$(comm -13 "$root.before" "$root.removed" | wc -l)"
 
 in_root apt-get -q -y autoremove --purge >"$root.autoremove.log" 2>&1
 snapshot >"$root.after"
-echo "after autoremove --purge of $(grep -c '^Purging' "$root.autoremove.log") packages, their scripts left:"
-comm -3 "$root.before" "$root.after" | sed 's/^/  /'
-comm -13 "$root.before" "$root.after" | grep -Fxf "$root.package" && fail "a path of the package is back"
+echo "after autoremove --purge of $(grep -c '^Purging' "$root.autoremove.log") packages, their" \
+  "scripts left, against the fresh system:"
+comm -3 "$root.fresh" "$root.after" | sed 's/^/  /'
 exit $status
