@@ -54,7 +54,7 @@ snapshot >"$root.fresh"
 
 # The dependencies first, on their own: the system without the package to come back to.
 dependencies=$(dpkg-deb -f "$deb" Depends Recommends | sed 's/^[A-Za-z]*: //; s/([^)]*)//g' |
-  tr ',|' '\n\n' | tr -d ' ' | grep . | sort -u)
+  sed 's/[,|]/\n/g' | tr -d ' ' | grep . | sort -u)
 new_dependencies=$(for name in $dependencies; do
   in_root dpkg-query -W -f='${db:Status-Status}' "$name" 2>/dev/null | grep -qx installed ||
     echo "$name"

@@ -74,8 +74,9 @@ if ! echo "$report" | grep -q "^ Fortify Source functions: yes"; then
   compiles=$(grep -c ' -o [^ ]*\.o -c ' "$log" || true)
   fortified=$(grep ' -o [^ ]*\.o -c ' "$log" | grep -- '-D_FORTIFY_SOURCE=2' | grep -c -- ' -O2 ' || true)
   echo "fortify: $fortified of $compiles compile lines carry -O2 -D_FORTIFY_SOURCE=2"
-  [ "$compiles" -gt 0 ] && [ "$fortified" -eq "$compiles" ] ||
+  if [ "$compiles" -eq 0 ] || [ "$fortified" -ne "$compiles" ]; then
     fail "not every compile line of the package build is fortified"
+  fi
   echo "$report" | grep -q "^ Fortify Source functions: no, only unprotected functions found" ||
     fail "hardening-check: unexpected fortify verdict"
 fi
