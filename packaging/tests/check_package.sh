@@ -43,12 +43,14 @@ dbgsym=$(ls "$out"/kolvaran-dbgsym_*.deb)
 epoch=$(git -C "$first" log -1 --format=%ct)
 
 # Archive members and files alike carry the commit's time (TZ pinned, ar and tar print local time).
-commit_time=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M')
+commit_time=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
 for package in "$deb" "$dbgsym"; do
-  times=$( (TZ=UTC0 dpkg-deb --fsys-tarfile "$package" | TZ=UTC0 tar -tv --full-time) |
-    awk '{ print $4 " " substr($5, 1, 5) }' | sort -u)
-  [ "$times" = "$commit_time" ] ||
-    fail "$(basename "$package"): file times are not all the commit's $commit_time: $times"
+  for part in --fsys-tarfile --ctrl-tarfile; do
+    times=$(dpkg-deb $part "$package" | TZ=UTC0 tar -tv --full-time | awk '{ print $4, $5 }' |
+      sort -u)
+    [ "$times" = "$commit_time" ] ||
+      fail "$(basename "$package") $part: times are not all the commit's $commit_time: $times"
+  done
   ar_times=$(TZ=UTC0 ar tv "$package" | awk '{ print $4, $5, $6, $7 }' | sort -u)
   [ "$ar_times" = "$(TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y')" ] ||
     fail "$(basename "$package"): archive member times $ar_times are not the commit's"
