@@ -48,7 +48,9 @@ snapshot() {
     -o -path /var/cache/debconf \) -prune -o -print | sort
 }
 
+# Debian 12 as a new install is today: with its point release and security updates.
 in_root apt-get -q update >/dev/null
+in_root apt-get -q -y upgrade >"$root.upgrade.log" 2>&1 || { cat "$root.upgrade.log"; exit 1; }
 in_root apt-get -q -y autoremove --purge >/dev/null
 snapshot >"$root.fresh"
 
@@ -102,7 +104,7 @@ echo "the install added $(comm -13 "$root.before" "$root.installed" | wc -l) pat
 
 in_root apt-get -q -y autoremove --purge >"$root.autoremove.log" 2>&1
 snapshot >"$root.after"
-echo "after autoremove --purge of $(grep -c '^Purging' "$root.autoremove.log") packages, their" \
+echo "after autoremove --purge of $(grep -c '^Removing' "$root.autoremove.log") packages, their" \
   "scripts left, against the fresh system:"
 comm -3 "$root.fresh" "$root.after" | sed 's/^/  /'
 exit $status
