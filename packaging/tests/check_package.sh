@@ -1,27 +1,122 @@
 #!/bin/sh
-# Builds the Debian package with CPack and checks it: exactly the listed files under /usr,
-# library dependencies found by dpkg-shlibdeps, its section, and no lintian errors.
-# Usage: check_package.sh BUILD-FOLDER EXPECTED-FILES SCRATCH
+# Builds the Debian package of the last commit twice, with scripts/package, from two clones in
+# different folders, and checks it: the two builds are the same bytes; every time inside is the
+# commit's; the program is hardened and stripped, its debug symbols in the -dbgsym package under
+# its build id; lintian finds nothing; exactly the listed files under /usr, with the library
+# dependencies dpkg-shlibdeps finds.
+# Usage: check_package.sh SOURCE-FOLDER EXPECTED-FILES SCRATCH
 set -eu
-build=$1 expected=$2 scratch=$3
+source_folder=$1 expected=$2 scratch=$3
 rm -rf "$scratch"
 mkdir -p "$scratch"
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
-  { cat "$scratch/cpack.log"; exit 1; }
-deb=$(ls "$scratch"/kolvaran_*.deb)
-echo "built $(basename "$deb")"
+
+# Two folders of different depth, so that no build path can hide in a fixed-length field.
+first=$scratch/first/kolvaran
+second=$scratch/second/elsewhere/kolvaran
+for clone in "$first" "$second"; do
+  git clone --quiet "$source_folder" "$clone"
+  "$clone/scripts/package" >"$clone.log" 2>&1 || { cat "$clone.log"; exit 1; }
+done
+echo "built $(git -C "$first" log -1 --format='%h (%ci)') in $first and $second"
+
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+
+for deb in "$first"/build/package/*.deb; do
+  name=$(basename "$deb")
+  sha256sum "$deb" "$second/build/package/$name" | sed "s|$scratch/||"
+  if ! cmp -s "$deb" "$second/build/package/$name"; then
+    fail "$name differs between the two builds"
+    for part in "ar tv" "dpkg-deb -c" "dpkg-deb -I"; do
+      $part "$deb" >"$scratch/a.txt"; $part "$second/build/package/$name" >"$scratch/b.txt"
+      diff -u "$scratch/a.txt" "$scratch/b.txt" | head -n 20 || true
+    done
+  fi
+done
+
+out=$first/build/package
+deb=$(ls "$out"/kolvaran_*.deb)
+dbgsym=$(ls "$out"/kolvaran-dbgsym_*.deb)
+epoch=$(git -C "$first" log -1 --format=%ct)
+
+# Archive members and files alike carry the commit's time (TZ pinned, ar and tar print local time).
+commit_time=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
+for package in "$deb" "$dbgsym"; do
+  for part in --fsys-tarfile --ctrl-tarfile; do
+    times=$(dpkg-deb $part "$package" | TZ=UTC0 tar -tv --full-time | awk '{ print $4, $5 }' |
+      sort -u)
+    [ "$times" = "$commit_time" ] ||
+      fail "$(basename "$package") $part: times are not all the commit's $commit_time: $times"
+  done
+  ar_times=$(TZ=UTC0 ar tv "$package" | awk '{ print $4, $5, $6, $7 }' | sort -u)
+  [ "$ar_times" = "$(TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y')" ] ||
+    fail "$(basename "$package"): archive member times $ar_times are not the commit's"
+done
+
+tree=$scratch/tree
+dpkg-deb -x "$deb" "$tree"
+dpkg-deb -x "$dbgsym" "$tree.dbgsym"
+program=$tree/usr/bin/kolvaran
+
+# hardening-check counts a call to a __*_chk function as the proof of _FORTIFY_SOURCE; a program
+# whose every copy goes to a heap buffer (std::string) has no such call even when built with it,
+# and the tool then reports "only unprotected functions" (its manual page calls this a false
+# alarm). For that case the proof is the compile lines of the package build.
+report=$(hardening-check "$program" 2>&1) || true
+echo "$report"
+for check in "Position Independent Executable" "Stack protected" "Read-only relocations" \
+  "Immediate binding"; do
+  echo "$report" | grep -q "^ $check: yes" || fail "hardening-check: $check is not yes"
+done
+if ! echo "$report" | grep -q "^ Fortify Source functions: yes"; then
+  log=$out/build.log
+  compiles=$(grep -c ' -o [^ ]*\.o -c ' "$log" || true)
+  fortified=$(grep ' -o [^ ]*\.o -c ' "$log" | grep -- '-D_FORTIFY_SOURCE=2' | grep -c -- ' -O2 ' || true)
+  echo "fortify: $fortified of $compiles compile lines carry -O2 -D_FORTIFY_SOURCE=2"
+  if [ "$compiles" -eq 0 ] || [ "$fortified" -ne "$compiles" ]; then
+    fail "not every compile line of the package build is fortified"
+  fi
+  echo "$report" | grep -q "^ Fortify Source functions: no, only unprotected functions found" ||
+    fail "hardening-check: unexpected fortify verdict"
+fi
+
+# Stripped, with its symbols kept apart under its build id, as dh_strip does.
+sections=$(readelf -S -W "$program")
+for section in .debug_info .symtab; do
+  ! echo "$sections" | grep -q " $section " || fail "the packaged program still has $section"
+done
+build_id=$(readelf -n "$program" | sed -n 's/.*Build ID: //p')
+symbols=$tree.dbgsym/usr/lib/debug/.build-id/$(echo "$build_id" | cut -c1-2)/$(echo "$build_id" | cut -c3-).debug
+if [ -z "$build_id" ] || [ ! -f "$symbols" ]; then
+  fail "no debug symbols for build id '$build_id' in $(basename "$dbgsym")"
+else
+  readelf -S -W "$symbols" 2>/dev/null | grep -q " .debug_info " || fail "$symbols holds no .debug_info"
+  [ "$(readelf -n "$symbols" 2>/dev/null | sed -n 's/.*Build ID: //p')" = "$build_id" ] ||
+    fail "$symbols has another build id"
+  ! strings -a "$symbols" | grep -qF "$first" || fail "the debug symbols name the build folder"
+fi
+
+# Nothing from lintian, even pedantic and informational, but the note that a first upload closes
+# no bug report.
+lint=$(lintian --pedantic -I --allow-root --tag-display-limit 0 "$out"/kolvaran_*.changes 2>&1) ||
+  true
+echo "lintian: ${lint:-(nothing)}"
+others=$(echo "$lint" | grep -v '^W: kolvaran: initial-upload-closes-no-bugs ' | grep . || true)
+[ -z "$others" ] || fail "lintian: $others"
+
+# The installed files: the install rules' and the Debian changelog debhelper adds.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort >"$scratch/files"
-sort "$expected" | diff -u - "$scratch/files"
+{ cat "$expected"; echo share/doc/kolvaran/changelog.Debian.gz; } | sort |
+  diff -u - "$scratch/files" || fail "the package's files differ from $expected"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-  echo "$depends" | grep -q "$library (>=" || { echo "no versioned dependency on $library"; exit 1; }
+  echo "$depends" | grep -q "$library (>=" || fail "no versioned dependency on $library"
 done
-[ "$(dpkg-deb -f "$deb" Section)" = science ]
-if command -v lintian >/dev/null 2>&1; then
-  report=$(lintian --allow-root "$deb" 2>&1) || true
-  echo "$report"
-  if echo "$report" | grep -q '^E:'; then exit 1; fi
-else
-  echo "lintian is not installed; skipped"
-fi
+[ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "the section is not science"
+
+[ $status -eq 0 ] && echo "the package is reproducible, hardened and lintian-clean"
+exit $status
