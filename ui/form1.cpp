@@ -117,9 +117,12 @@ void Form1::CreateControls() {
   frame1->setGeometry(kFrame1Box.Pixels());
   // The caption sits on the frame's top line, so the result box below it stays inside the frame
   // (styles that draw the caption above the frame would push the line onto the result box).
+  // A label draws no focus of its own; the result shows it in its border when a screen reader
+  // has moved the focus there.
   frame1->setStyleSheet(QStringLiteral(
       "QGroupBox#Frame1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
-      "QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+      "QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
+      "QLabel#Label10:focus { border: 1px solid palette(highlight); }"));
   label10_ = AddLabel(frame1, "Label10", kLabel10Box.Pixels(), "");
   label10_->setFrameStyle(QFrame::Box | QFrame::Plain);
   label10_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -2,6 +2,7 @@
 // and the result taking the focus only while one is listening.
 #include <QAccessible>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -241,6 +242,21 @@ class AccessibilityTest : public QObject {
     }
   }
 
+  // The straight length takes any length of text; a reader's questions about it stay quick.
+  void longTextAnswersQuickly() {
+    QLineEdit* edit = Find<QLineEdit>(QStringLiteral("Text1"));
+    const int length = 200000;
+    edit->setText(QString(length, QLatin1Char('7')));
+    QAccessibleTextInterface* text = TextOf(edit);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(Ask(text, Query::At, kWord, length).end, length);
+    QCOMPARE(Ask(text, Query::At, kSentence, length / 2).start, 0);
+    QCOMPARE(Ask(text, Query::Before, kChar, length),
+             (Answer{QStringLiteral("7"), length - 1, length}));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+  }
+
   // One attribute run over the whole text: a reader that reads a box run by run reads all of it.
   void attributeRunCoversTheText_data() {
     QTest::addColumn<QString>("box");
@@ -355,6 +371,21 @@ class AccessibilityTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), Command1());
     QTest::keyClick(Command1(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Result());
+  }
+
+  // A label draws no focus of its own: the result's border shows where the focus went.
+  void resultShowsItsFocus() {
+    QAccessible::setActive(true);
+    const auto border = [this] {
+      const QImage image = Result()->grab().toImage();
+      return image.pixelColor(0, image.height() / 2);
+    };
+    const QColor highlight = Result()->palette().color(QPalette::Highlight);
+    QTest::keyClick(Command1(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), Result());
+    QCOMPARE(border(), highlight);
+    QTest::keyClick(Result(), Qt::Key_Backtab);
+    QVERIFY(border() != highlight);
   }
 
   void focusOrderFollowsTheScreenReader() {
