@@ -100,7 +100,6 @@ class OrcaTest:
 TAB_WALK = [
     ("Tab to the diameter", ("Boru İç Çapı", "milimetre")),
     ("Tab to the button", ("Hesapla", "push button")),
-    ("Tab to the result", ("Efektif Boru Uzunluğu",)),
     ("Tab to check valves", ("Çek Valf", "0 selected", "adet")),
     ("Tab to diaphragm valves", ("Diyaframlı Valf", "0 selected", "adet")),
     ("Tab to ball valves", ("Küresel Vana", "0 selected", "adet")),
@@ -117,14 +116,19 @@ RESULT = ("Efektif Boru Uzunluğu", "53.6 metre")
 def run_test(test):
     for name, expected in TAB_WALK:
         test.step(name, test.keys("Tab"), *expected)
+        if name == "Tab to the button":
+            # Pressed on the empty window, the button calculates 0 and the focus moves on to
+            # the result: the result the worked example gives later is computed, not left over.
+            test.step("press Hesapla with Enter, nothing typed", test.keys("Return"),
+                      "Efektif Boru Uzunluğu", "0 metre")
 
     # The worked example: DN 50 (its inner diameter typed), 25.5 m, one fitting of each kind.
     test.step("type 25.5", test.typed("25.5"), "5")
     test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı")
     test.step("type 53.0", test.typed("53.0"), "0")
     test.step("Tab to the button", test.keys("Tab"), "Hesapla")
-    test.step("Tab to the result", test.keys("Tab"), "Efektif Boru Uzunluğu")
-    for name, _ in TAB_WALK[3:11]:
+    test.step("Tab to the result", test.keys("Tab"), "Efektif Boru Uzunluğu", "0 metre")
+    for name, _ in TAB_WALK[2:10]:
         test.step(name.replace("Tab to", "to"), test.keys("Tab"), "adet")
         test.step("type 1", test.keys("ctrl+a", "1"), "1")
     # A box's whole value is read when it takes the focus, its last character included.
@@ -138,6 +142,8 @@ def run_test(test):
     test.step("press Hesapla with Enter", test.keys("Return"), *RESULT)
     test.step("Shift+Tab back to the button", test.keys("shift+Tab"), "Hesapla")
     test.step("Tab to hear the result again", test.keys("Tab"), *RESULT)
+    # Orca's where-am-I (keypad Enter in its desktop layout) names the focused result.
+    test.step("where am I on the result", test.keys("KP_Enter"), "53.6 metre")
 
 
 def main():
