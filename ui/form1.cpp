@@ -207,6 +207,7 @@ void Form1::ShowResult() {
 // the focus stays on the button.
 void Form1::accessibilityActiveChanged(bool active) {
   label10_->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
+  if (!active && label10_->hasFocus()) command1_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kolvaran::ui

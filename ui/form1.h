@@ -20,8 +20,6 @@ class Form1 : public QWidget, private QAccessible::ActivationObserver {
  public:
   explicit Form1(QWidget* parent = nullptr);
   ~Form1() override;
-  Form1(const Form1&) = delete;
-  Form1& operator=(const Form1&) = delete;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

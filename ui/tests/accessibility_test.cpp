@@ -388,6 +388,16 @@ class AccessibilityTest : public QObject {
     QVERIFY(border() != highlight);
   }
 
+  // A screen reader that goes away leaves the focus where the window without one keeps it.
+  void focusReturnsToTheButtonWhenTheReaderLeaves() {
+    QAccessible::setActive(true);
+    QTest::keyClick(Command1(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), Result());
+    QAccessible::setActive(false);
+    QCOMPARE(QApplication::focusWidget(), Command1());
+    QCOMPARE(Result()->focusPolicy(), Qt::NoFocus);
+  }
+
   void focusOrderFollowsTheScreenReader() {
     const QStringList seed = {"Text1", "Combo1", "Command1", "Text2", "Text3", "Text4",
                               "Text5", "Text6",  "Text7",    "Text8", "Text9", "Text1"};
