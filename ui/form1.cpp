@@ -14,6 +14,7 @@
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
 #include "ui/form1_layout.h"
+#include "ui/line_edit_accessible.h"
 
 namespace kolvaran::ui {
 namespace {
@@ -56,6 +57,7 @@ void AddLine(QWidget* parent, const LineLayout& layout) {
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
+  InstallLineEditAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   setWindowIcon(AppIcon());
@@ -65,6 +67,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   SetFocusOrder();
   Load();
   text1_->setFocus();
+  accessibilityActiveChanged(QAccessible::isActive());
+  QAccessible::installActivationObserver(this);
+}
+
+Form1::~Form1() {
+  QAccessible::removeActivationObserver(this);
 }
 
 void Form1::CreateControls() {
@@ -109,14 +117,20 @@ void Form1::CreateControls() {
   frame1->setGeometry(kFrame1Box.Pixels());
   // The caption sits on the frame's top line, so the result box below it stays inside the frame
   // (styles that draw the caption above the frame would push the line onto the result box).
+  // A label draws no focus of its own; the result shows it in its border when a screen reader
+  // has moved the focus there.
   frame1->setStyleSheet(QStringLiteral(
       "QGroupBox#Frame1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
-      "QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+      "QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
+      "QLabel#Label10:focus { border: 1px solid palette(highlight); }"));
   label10_ = AddLabel(frame1, "Label10", kLabel10Box.Pixels(), "");
   label10_->setFrameStyle(QFrame::Box | QFrame::Plain);
   label10_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label10_->setFont(ResultFont());
   label10_->setAccessibleDescription(QString::fromUtf8(kResultDescription));
+  // Focusable while the focus chain is built, which leaves out widgets without a focus policy;
+  // whether it stays a tab stop is decided once the window stands.
+  label10_->setFocusPolicy(Qt::TabFocus);
   // A style sheet stops font inheritance below it, so the frame's other label is told its font.
   AddLabel(frame1, kResultUnit)->setFont(WindowFont());
 
@@ -130,9 +144,11 @@ void Form1::CreateControls() {
 }
 
 // From the straight length up to the diameter, then the button, then down the fitting rows.
+// The result follows the button; it takes the focus only for a screen reader.
 void Form1::SetFocusOrder() {
   QWidget* previous = text1_;
-  for (QWidget* next : {static_cast<QWidget*>(combo1_), static_cast<QWidget*>(command1_)}) {
+  for (QWidget* next : {static_cast<QWidget*>(combo1_), static_cast<QWidget*>(command1_),
+                        static_cast<QWidget*>(label10_)}) {
     setTabOrder(previous, next);
     previous = next;
   }
@@ -179,7 +195,19 @@ void Form1::Command1Click() {
 }
 
 void Form1::ShowResult() {
-  label10_->setText(QString::fromStdString(FormatSingle(state_.EffectiveLength)));
+  const QString value = QString::fromStdString(FormatSingle(state_.EffectiveLength));
+  label10_->setText(value);
+  label10_->setAccessibleName(value.trimmed() + QLatin1Char(' ') +
+                              QString::fromUtf8(kResultUnitSpoken));
+  // Screen readers drop a label's name and text changes; a focus change they always speak.
+  if (label10_->focusPolicy() != Qt::NoFocus) label10_->setFocus(Qt::OtherFocusReason);
+}
+
+// Without an assistive technology the result is no tab stop, so the window keeps its eleven and
+// the focus stays on the button.
+void Form1::accessibilityActiveChanged(bool active) {
+  label10_->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
+  if (!active && label10_->hasFocus()) command1_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kolvaran::ui

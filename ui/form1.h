@@ -1,6 +1,7 @@
 // The main window: ten inputs, one button, one result.
 #pragma once
 
+#include <QAccessible>
 #include <QWidget>
 #include <array>
 
@@ -13,11 +14,12 @@ class QPushButton;
 
 namespace kolvaran::ui {
 
-class Form1 : public QWidget {
+class Form1 : public QWidget, private QAccessible::ActivationObserver {
   Q_OBJECT
 
  public:
   explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -29,6 +31,7 @@ class Form1 : public QWidget {
   void Command1Click();
   CalculationInput GatherInput() const;
   void ShowResult();
+  void accessibilityActiveChanged(bool active) override;
 
   // The only numbers the window keeps; everything else lives in the controls' texts.
   CalculationState state_;

@@ -541,7 +541,7 @@ class Form1Test : public QObject {
     Press();
     QAccessibleInterface* accessible =
         QAccessible::queryAccessibleInterface(Find<QLabel>(QStringLiteral("Label10")));
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral(" 0"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("0 metre"));
     QCOMPARE(accessible->text(QAccessible::Description),
              QStringLiteral("Efektif Boru Uzunluğu, metre"));
   }

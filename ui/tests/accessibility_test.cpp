@@ -1,0 +1,417 @@
+// What an assistive technology sees of the window: the text boxes' text queries at every offset,
+// and the result taking the focus only while one is listening.
+#include <QAccessible>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+#include "ui/form1.h"
+
+using kolvaran::ui::Form1;
+
+namespace {
+
+constexpr auto kChar = QAccessible::CharBoundary;
+constexpr auto kWord = QAccessible::WordBoundary;
+constexpr auto kSentence = QAccessible::SentenceBoundary;
+constexpr auto kLine = QAccessible::LineBoundary;
+
+enum class Query { At, Before, After };
+
+struct Answer {
+  QString text;
+  int start;
+  int end;
+  bool operator==(const Answer&) const = default;
+};
+
+QString Describe(const Answer& answer) {
+  return QStringLiteral("\"%1\" [%2, %3)").arg(answer.text).arg(answer.start).arg(answer.end);
+}
+
+Answer Ask(QAccessibleTextInterface* text, Query query, QAccessible::TextBoundaryType boundary,
+           int offset) {
+  Answer answer{{}, -2, -2};
+  switch (query) {
+    case Query::At:
+      answer.text = text->textAtOffset(offset, boundary, &answer.start, &answer.end);
+      break;
+    case Query::Before:
+      answer.text = text->textBeforeOffset(offset, boundary, &answer.start, &answer.end);
+      break;
+    case Query::After:
+      answer.text = text->textAfterOffset(offset, boundary, &answer.start, &answer.end);
+      break;
+  }
+  return answer;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Query)
+Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
+Q_DECLARE_METATYPE(Answer)
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form_;
+
+  template <typename T>
+  T* Find(const QString& name) const {
+    T* widget = form_->findChild<T*>(name);
+    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
+    return widget;
+  }
+  // The line edit that holds a control's text: the control itself or the diameter field's.
+  QLineEdit* Box(const QString& name) const {
+    if (auto* combo = form_->findChild<QComboBox*>(name)) return combo->lineEdit();
+    return Find<QLineEdit>(name);
+  }
+  static QAccessibleTextInterface* TextOf(QWidget* widget) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    if (accessible == nullptr || accessible->textInterface() == nullptr) {
+      qFatal("%s has no accessible text", qPrintable(widget->objectName()));
+    }
+    return accessible->textInterface();
+  }
+  void Type(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+  }
+  void TypeWorkedExample() {
+    Type(Find<QComboBox>(QStringLiteral("Combo1")), QStringLiteral("53.0"));
+    Type(Find<QLineEdit>(QStringLiteral("Text1")), QStringLiteral("25.5"));
+    for (int box = 2; box <= 9; ++box) {
+      Type(Find<QLineEdit>(QStringLiteral("Text%1").arg(box)), QStringLiteral("1"));
+    }
+  }
+  QStringList TabWalk(int steps) {
+    QStringList names;
+    for (int step = 0; step < steps; ++step) {
+      names << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    return names;
+  }
+  QLabel* Result() const { return Find<QLabel>(QStringLiteral("Label10")); }
+  QPushButton* Command1() const { return Find<QPushButton>(QStringLiteral("Command1")); }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    QAccessible::setActive(false);
+  }
+
+  // Every question at the end of the text and past it, where Qt's own interface never returned,
+  // and the segment boundaries inside it.
+  void textQueries_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<Query>("query");
+    QTest::addColumn<QAccessible::TextBoundaryType>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<Answer>("expected");
+    const auto row = [](const char* name, const char* box, const char* value, Query query,
+                        QAccessible::TextBoundaryType boundary, int offset, const char* text,
+                        int start, int end) {
+      QTest::newRow(name) << QString::fromLatin1(box) << QString::fromUtf8(value) << query
+                          << boundary << offset << Answer{QString::fromUtf8(text), start, end};
+    };
+    using enum Query;
+    // The straight length holding 25.5: one word, one sentence, one line.
+    row("25.5 char at 0", "Text1", "25.5", At, kChar, 0, "2", 0, 1);
+    row("25.5 char at 3", "Text1", "25.5", At, kChar, 3, "5", 3, 4);
+    row("25.5 char at end", "Text1", "25.5", At, kChar, 4, "", 4, 4);
+    row("25.5 char past end", "Text1", "25.5", At, kChar, 5, "", 4, 4);
+    row("25.5 char before 0", "Text1", "25.5", At, kChar, -1, "", 0, 0);
+    row("25.5 word at 2", "Text1", "25.5", At, kWord, 2, "25.5", 0, 4);
+    row("25.5 word at end", "Text1", "25.5", At, kWord, 4, "25.5", 0, 4);
+    row("25.5 word past end", "Text1", "25.5", At, kWord, 5, "", 4, 4);
+    row("25.5 sentence at end", "Text1", "25.5", At, kSentence, 4, "25.5", 0, 4);
+    row("25.5 sentence past end", "Text1", "25.5", At, kSentence, 9, "", 4, 4);
+    row("25.5 line at end", "Text1", "25.5", At, kLine, 4, "25.5", 0, 4);
+    row("25.5 paragraph at 1", "Text1", "25.5", At, QAccessible::ParagraphBoundary, 1, "25.5", 0,
+        4);
+    row("25.5 whole text at end", "Text1", "25.5", At, QAccessible::NoBoundary, 4, "25.5", 0, 4);
+    row("25.5 char before end", "Text1", "25.5", Before, kChar, 4, "5", 3, 4);
+    row("25.5 char before 1", "Text1", "25.5", Before, kChar, 1, "2", 0, 1);
+    row("25.5 char before 0", "Text1", "25.5", Before, kChar, 0, "", 0, 0);
+    row("25.5 word before end", "Text1", "25.5", Before, kWord, 4, "", 0, 0);
+    row("25.5 char after 0", "Text1", "25.5", After, kChar, 0, "5", 1, 2);
+    row("25.5 char after 3", "Text1", "25.5", After, kChar, 3, "", 4, 4);
+    row("25.5 word after end", "Text1", "25.5", After, kWord, 4, "", 4, 4);
+    row("25.5 sentence after past end", "Text1", "25.5", After, kSentence, 7, "", 4, 4);
+    // Two sentences and two words: a sentence takes its blank, a word its blanks and signs.
+    row("A. B sentence at 1", "Text1", "A. B", At, kSentence, 1, "A. ", 0, 3);
+    row("A. B sentence at end", "Text1", "A. B", At, kSentence, 4, "B", 3, 4);
+    row("A. B sentence before end", "Text1", "A. B", Before, kSentence, 4, "A. ", 0, 3);
+    row("A. B sentence after 0", "Text1", "A. B", After, kSentence, 0, "B", 3, 4);
+    row("A. B word at 2", "Text1", "A. B", At, kWord, 2, "A. ", 0, 3);
+    row("A. B word after 2", "Text1", "A. B", After, kWord, 2, "B", 3, 4);
+    row("A. B word before 3", "Text1", "A. B", Before, kWord, 3, "A. ", 0, 3);
+    // A character is what the reader sees as one: a letter with its combining accent.
+    row("accent char at 0", "Text1", "e\u0301x", At, kChar, 0, "e\u0301", 0, 2);
+    row("accent char at 1", "Text1", "e\u0301x", At, kChar, 1, "e\u0301", 0, 2);
+    row("accent char after 0", "Text1", "e\u0301x", After, kChar, 0, "x", 2, 3);
+    // A count box holding one character, and an empty one.
+    row("0 char at 0", "Text2", "0", At, kChar, 0, "0", 0, 1);
+    row("0 char at end", "Text2", "0", At, kChar, 1, "", 1, 1);
+    row("0 word at end", "Text2", "0", At, kWord, 1, "0", 0, 1);
+    row("0 sentence at end", "Text2", "0", At, kSentence, 1, "0", 0, 1);
+    row("0 line before end", "Text2", "0", Before, kLine, 1, "", 0, 0);
+    row("12 char before end", "Text9", "12", Before, kChar, 2, "2", 1, 2);
+    row("empty word at 0", "Text5", "", At, kWord, 0, "", 0, 0);
+    row("empty sentence past end", "Text5", "", At, kSentence, 1, "", 0, 0);
+    row("empty char after 0", "Text5", "", After, kChar, 0, "", 0, 0);
+    // The diameter field holding a list entry.
+    row("list entry word at 0", "Combo1", "53.0  (2\", DN 50)", At, kWord, 0, "53.0  (", 0, 7);
+    row("list entry word at 8", "Combo1", "53.0  (2\", DN 50)", At, kWord, 8, "2\", ", 7, 11);
+    row("list entry word at end", "Combo1", "53.0  (2\", DN 50)", At, kWord, 17, "50)", 14, 17);
+    row("list entry word before end", "Combo1", "53.0  (2\", DN 50)", Before, kWord, 17, "DN ", 11,
+        14);
+    row("list entry word after 11", "Combo1", "53.0  (2\", DN 50)", After, kWord, 11, "50)", 14,
+        17);
+    row("list entry sentence at end", "Combo1", "53.0  (2\", DN 50)", At, kSentence, 17,
+        "53.0  (2\", DN 50)", 0, 17);
+    row("list entry line at 3", "Combo1", "53.0  (2\", DN 50)", At, kLine, 3, "53.0  (2\", DN 50)",
+        0, 17);
+    row("list entry char past end", "Combo1", "53.0  (2\", DN 50)", At, kChar, 18, "", 17, 17);
+  }
+  void textQueries() {
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(Query, query);
+    QFETCH(QAccessible::TextBoundaryType, boundary);
+    QFETCH(int, offset);
+    QFETCH(Answer, expected);
+    QLineEdit* edit = Box(box);
+    edit->setText(value);
+    const Answer answer = Ask(TextOf(edit), query, boundary, offset);
+    QVERIFY2(answer == expected,
+             qPrintable(Describe(answer) + QStringLiteral(" instead of ") + Describe(expected)));
+  }
+
+  // At every offset of every box the answers fit together: the segment holds its offset, its
+  // text is the text between its ends, and its neighbours touch it.
+  void answersTileTheText_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Text1 25.5") << "Text1"
+                                << "25.5";
+    QTest::newRow("Text1 blanks and signs") << "Text1"
+                                            << "  -1.5e3 m, 2. Üç";
+    QTest::newRow("Text4 count") << "Text4"
+                                 << "123";
+    QTest::newRow("Combo1 list entry") << "Combo1"
+                                       << "130.0  (5\", DN 125)";
+  }
+  void answersTileTheText() {
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QLineEdit* edit = Box(box);
+    edit->setText(value);
+    QAccessibleTextInterface* text = TextOf(edit);
+    const int length = static_cast<int>(value.size());
+    QCOMPARE(text->characterCount(), length);
+    for (const auto boundary : {kChar, kWord, kSentence, kLine}) {
+      for (int offset = 0; offset < length; ++offset) {
+        const QString where = QStringLiteral("boundary %1 offset %2").arg(boundary).arg(offset);
+        const Answer at = Ask(text, Query::At, boundary, offset);
+        QVERIFY2(at.start <= offset && offset < at.end, qPrintable(where));
+        QVERIFY2(at.text == value.mid(at.start, at.end - at.start), qPrintable(where));
+        const Answer before = Ask(text, Query::Before, boundary, offset);
+        QVERIFY2(before.end == at.start || (at.start == 0 && before == Answer{{}, 0, 0}),
+                 qPrintable(where));
+        const Answer after = Ask(text, Query::After, boundary, offset);
+        QVERIFY2(after.start == at.end || (at.end == length && after.text.isEmpty()),
+                 qPrintable(where));
+      }
+    }
+  }
+
+  // The straight length takes any length of text; a reader's questions about it stay quick.
+  void longTextAnswersQuickly() {
+    QLineEdit* edit = Find<QLineEdit>(QStringLiteral("Text1"));
+    const int length = 200000;
+    edit->setText(QString(length, QLatin1Char('7')));
+    QAccessibleTextInterface* text = TextOf(edit);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(Ask(text, Query::At, kWord, length).end, length);
+    QCOMPARE(Ask(text, Query::At, kSentence, length / 2).start, 0);
+    QCOMPARE(Ask(text, Query::Before, kChar, length),
+             (Answer{QStringLiteral("7"), length - 1, length}));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+  }
+
+  // One attribute run over the whole text: a reader that reads a box run by run reads all of it.
+  void attributeRunCoversTheText_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("25.5 at 0") << "Text1"
+                               << "25.5" << 0 << 0 << 4;
+    QTest::newRow("25.5 at end") << "Text1"
+                                 << "25.5" << 4 << 0 << 4;
+    QTest::newRow("25.5 past end") << "Text1"
+                                   << "25.5" << 5 << -1 << -1;
+    QTest::newRow("0 at 0") << "Text2"
+                            << "0" << 0 << 0 << 1;
+    QTest::newRow("list entry at 3") << "Combo1"
+                                     << "53.0  (2\", DN 50)" << 3 << 0 << 17;
+  }
+  void attributeRunCoversTheText() {
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(int, offset);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QLineEdit* edit = Box(box);
+    edit->setText(value);
+    int runStart = -2;
+    int runEnd = -2;
+    TextOf(edit)->attributes(offset, &runStart, &runEnd);
+    QCOMPARE(runStart, start);
+    QCOMPARE(runEnd, end);
+  }
+
+  void boxesDescribeThemselves_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Text1") << "Text1"
+                           << "Düz Boru Uzunluğu"
+                           << "25.5";
+    QTest::newRow("Text3") << "Text3"
+                           << "Diyaframlı Valf"
+                           << "7";
+    QTest::newRow("diameter field") << "Combo1"
+                                    << "Boru İç Çapı"
+                                    << "53.0";
+  }
+  void boxesDescribeThemselves() {
+    QFETCH(QString, box);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QLineEdit* edit = Box(box);
+    Type(edit, value);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Value), value);
+    QVERIFY(accessible->state().editable && accessible->state().focused);
+    QCOMPARE(accessible->textInterface()->cursorPosition(), value.size());
+  }
+
+  // Editing through the interface is the box's own editing: the count limit holds.
+  void editingKeepsTheLimit() {
+    QLineEdit* count = Find<QLineEdit>(QStringLiteral("Text6"));
+    count->setText(QStringLiteral("12"));
+    QAccessibleEditableTextInterface* editable =
+        QAccessible::queryAccessibleInterface(count)->editableTextInterface();
+    QVERIFY(editable != nullptr);
+    editable->insertText(2, QStringLiteral("345"));
+    QCOMPARE(count->text(), QStringLiteral("123"));
+    editable->replaceText(0, 1, QStringLiteral("9"));
+    QCOMPARE(count->text(), QStringLiteral("923"));
+    editable->deleteText(1, 3);
+    QCOMPARE(count->text(), QStringLiteral("9"));
+    editable->deleteText(0, 5);  // past the end: refused
+    QCOMPARE(count->text(), QStringLiteral("9"));
+  }
+
+  void resultIsNamedByValueAndUnit() {
+    TypeWorkedExample();
+    QTest::mouseClick(Command1(), Qt::LeftButton);
+    QCOMPARE(Result()->text(), QStringLiteral(" 53.6"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Result())->text(QAccessible::Name),
+             QStringLiteral("53.6 metre"));
+  }
+
+  // With a screen reader the focus moves to the result after every way of pressing the button,
+  // and the result is a tab stop right after it.
+  void resultTakesTheFocusForAScreenReader_data() {
+    QTest::addColumn<int>("key");  // 0: the mouse
+    QTest::newRow("mouse") << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+  }
+  void resultTakesTheFocusForAScreenReader() {
+    QFETCH(int, key);
+    QAccessible::setActive(true);
+    TypeWorkedExample();
+    Command1()->setFocus();
+    if (key == 0) {
+      QTest::mouseClick(Command1(), Qt::LeftButton);
+    } else {
+      QTest::keyClick(Command1(), static_cast<Qt::Key>(key));
+    }
+    QCOMPARE(QApplication::focusWidget(), Result());
+    QCOMPARE(QAccessible::queryAccessibleInterface(Result())->text(QAccessible::Name),
+             QStringLiteral("53.6 metre"));
+    QVERIFY(QAccessible::queryAccessibleInterface(Result())->state().focused);
+    // Back to the button and forth to the result again, from the keyboard.
+    QTest::keyClick(Result(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), Command1());
+    QTest::keyClick(Command1(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Result());
+  }
+
+  // A label draws no focus of its own: the result's border shows where the focus went.
+  void resultShowsItsFocus() {
+    QAccessible::setActive(true);
+    const auto border = [this] {
+      const QImage image = Result()->grab().toImage();
+      return image.pixelColor(0, image.height() / 2);
+    };
+    const QColor highlight = Result()->palette().color(QPalette::Highlight);
+    QTest::keyClick(Command1(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), Result());
+    QCOMPARE(border(), highlight);
+    QTest::keyClick(Result(), Qt::Key_Backtab);
+    QVERIFY(border() != highlight);
+  }
+
+  // A screen reader that goes away leaves the focus where the window without one keeps it.
+  void focusReturnsToTheButtonWhenTheReaderLeaves() {
+    QAccessible::setActive(true);
+    QTest::keyClick(Command1(), Qt::Key_Space);
+    QCOMPARE(QApplication::focusWidget(), Result());
+    QAccessible::setActive(false);
+    QCOMPARE(QApplication::focusWidget(), Command1());
+    QCOMPARE(Result()->focusPolicy(), Qt::NoFocus);
+  }
+
+  void focusOrderFollowsTheScreenReader() {
+    const QStringList seed = {"Text1", "Combo1", "Command1", "Text2", "Text3", "Text4",
+                              "Text5", "Text6",  "Text7",    "Text8", "Text9", "Text1"};
+    QStringList withReader = seed;
+    withReader.insert(3, QStringLiteral("Label10"));
+    QAccessible::setActive(true);
+    QCOMPARE(TabWalk(13), withReader);
+    QAccessible::setActive(false);
+    Find<QLineEdit>(QStringLiteral("Text1"))->setFocus();
+    QCOMPARE(TabWalk(12), seed);
+    QTest::mouseClick(Command1(), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), Command1());
+  }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"

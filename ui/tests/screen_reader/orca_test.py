@@ -1,0 +1,173 @@
+"""Orca, the screen reader, reads the window as a blind engineer hears it: every caption and
+unit on the Tab walk, the typed values, and the result with its caption and unit after the
+button is pressed with Space and with Enter. Speech is read from Orca's debug output, which
+Orca writes line by line to a terminal: the test gives it one.
+Usage (inside session.sh): orca_test.py PROGRAM"""
+
+import os
+import re
+import subprocess
+import sys
+import threading
+import time
+import tty
+
+from desktop import Desktop, Failure, test_main
+
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
+STEP_SECONDS = 10
+
+
+class Speech:
+    """What Orca has said so far, read from its debug output as it comes."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        tty.setraw(self.slave)
+        self.path = os.ttyname(self.slave)
+        self.spoken = []
+        self.heard_at = time.monotonic()
+        self.lock = threading.Lock()
+        threading.Thread(target=self.read, daemon=True).start()
+
+    def read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            *lines, pending = (pending + chunk).split(b"\n")
+            for line in lines:
+                match = SPEECH.search(line.decode("utf-8", "replace"))
+                if match:
+                    with self.lock:
+                        self.spoken.append(match.group(1))
+                        self.heard_at = time.monotonic()
+
+    def since(self, mark):
+        with self.lock:
+            return self.spoken[mark:]
+
+    def mark(self):
+        with self.lock:
+            return len(self.spoken)
+
+    def quiet_for(self, seconds):
+        with self.lock:
+            return time.monotonic() - self.heard_at >= seconds
+
+
+def heard(spoken, expected):
+    """Whether every expected part was said; Orca reads captions as shown, double blanks too."""
+    text = " ".join(" | ".join(spoken).split())
+    return all(part in text for part in expected)
+
+
+class OrcaTest:
+    def __init__(self, desktop, speech):
+        self.desktop = desktop
+        self.speech = speech
+        self.transcript = []
+
+    def step(self, name, action, *expected):
+        """Does one thing and waits until Orca has said every expected part and then gone
+        quiet; the step fails with what Orca did say."""
+        mark = self.speech.mark()
+        action()
+        deadline = time.monotonic() + STEP_SECONDS
+        while time.monotonic() < deadline:
+            spoken = self.speech.since(mark)
+            if heard(spoken, expected) and self.speech.quiet_for(0.4):
+                break
+            time.sleep(0.05)
+        spoken = self.speech.since(mark)
+        self.transcript.append((name, spoken))
+        if not heard(spoken, expected):
+            raise Failure(f"{name}: expected {expected}, Orca said {spoken}")
+
+    def keys(self, *keys):
+        return lambda: self.desktop.key(*keys)
+
+    def typed(self, text):
+        return lambda: self.desktop.type(text)
+
+
+# The Tab walk from the straight length, with what each stop must say: its caption, its unit, and
+# a box's whole value as Orca reads it on arrival (selected, for Tab selects it).
+TAB_WALK = [
+    ("Tab to the diameter", ("Boru İç Çapı", "milimetre")),
+    ("Tab to the button", ("Hesapla", "push button")),
+    ("Tab to check valves", ("Çek Valf", "0 selected", "adet")),
+    ("Tab to diaphragm valves", ("Diyaframlı Valf", "0 selected", "adet")),
+    ("Tab to ball valves", ("Küresel Vana", "0 selected", "adet")),
+    ("Tab to sharp elbows", ("90 derece Köşeli Dirsek", "0 selected", "adet")),
+    ("Tab to R= d elbows", ("90 derece R= d dirsek", "0 selected", "adet")),
+    ("Tab to R= 2d elbows", ("90 derece R= 2d dirsek", "0 selected", "adet")),
+    ("Tab to tees", ("T Bağlantı", "0 selected", "adet")),
+    ("Tab to reducers", ("D= 2d Redüksiyon Bağlantı", "0 selected", "adet")),
+    ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre")),
+]
+RESULT = ("Efektif Boru Uzunluğu", "53.6 metre")
+
+
+def run_test(test):
+    for name, expected in TAB_WALK:
+        test.step(name, test.keys("Tab"), *expected)
+        if name == "Tab to the button":
+            # Pressed on the empty window, the button calculates 0 and the focus moves on to
+            # the result: the result the worked example gives later is computed, not left over.
+            test.step("press Hesapla with Enter, nothing typed", test.keys("Return"),
+                      "Efektif Boru Uzunluğu", "0 metre")
+
+    # The worked example: DN 50 (its inner diameter typed), 25.5 m, one fitting of each kind.
+    test.step("type 25.5", test.typed("25.5"), "5")
+    test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı")
+    test.step("type 53.0", test.typed("53.0"), "0")
+    test.step("Tab to the button", test.keys("Tab"), "Hesapla")
+    test.step("Tab to the result", test.keys("Tab"), "Efektif Boru Uzunluğu", "0 metre")
+    for name, _ in TAB_WALK[2:10]:
+        test.step(name.replace("Tab to", "to"), test.keys("Tab"), "adet")
+        test.step("type 1", test.keys("ctrl+a", "1"), "1")
+    # A box's whole value is read when it takes the focus, its last character included.
+    test.step("Tab to the straight length", test.keys("Tab"), "Düz Boru Uzunluğu",
+              "25.5 selected")
+    test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı", "53.0")
+    test.step("Tab to the button", test.keys("Tab"), "Hesapla")
+
+    test.step("press Hesapla with Space", test.keys("space"), *RESULT)
+    test.step("Shift+Tab back to the button", test.keys("shift+Tab"), "Hesapla")
+    test.step("press Hesapla with Enter", test.keys("Return"), *RESULT)
+    test.step("Shift+Tab back to the button", test.keys("shift+Tab"), "Hesapla")
+    test.step("Tab to hear the result again", test.keys("Tab"), *RESULT)
+    # Orca's where-am-I (keypad Enter in its desktop layout) names the focused result.
+    test.step("where am I on the result", test.keys("KP_Enter"), "53.6 metre")
+
+
+def main():
+    program = sys.argv[1]
+    speech = Speech()
+    with Desktop(program) as desktop:
+        orca = desktop.spawn(["orca", "--replace", "--debug-file", speech.path, "--user-prefs",
+                              os.path.join(os.environ["HOME"], "orca")],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        test = OrcaTest(desktop, speech)
+        try:
+            # Started first, Orca hears the window appear.
+            test.step("Orca started", lambda: None, "Screen reader on")
+            test.step("window shown", desktop.launch, "Düz Boru Uzunluğu", "metre")
+            run_test(test)
+            if desktop.app.poll() is not None:
+                raise Failure(f"the program ended with status {desktop.app.returncode}")
+        finally:
+            for name, spoken in test.transcript:
+                print(f"{name}: {' | '.join(spoken)}")
+            if orca.poll() is not None:
+                print(f"Orca ended with status {orca.returncode}")
+    print("Orca spoke every caption, unit, value and the result")
+
+
+if __name__ == "__main__":
+    test_main(main, 150)

@@ -1,0 +1,24 @@
+// Characters, words and sentences of a one-line text, as assistive technologies ask for them.
+#pragma once
+
+#include <QAccessible>
+#include <QString>
+
+namespace kolvaran::ui {
+
+// [start, end) in UTF-16 code units; an empty segment where the question has no answer.
+struct TextSegment {
+  int start = 0;
+  int end = 0;
+  bool operator==(const TextSegment&) const = default;
+};
+
+// The segment holding `offset`. At the end of the text a word, sentence or line is the last
+// one (the caret there stands on it) and a character is empty; an offset outside the text gets
+// an empty segment at the nearer end.
+TextSegment SegmentAt(const QString& text, QAccessible::TextBoundaryType boundary, int offset);
+// The segment just before / after the one SegmentAt gives; empty at the text's ends.
+TextSegment SegmentBefore(const QString& text, QAccessible::TextBoundaryType boundary, int offset);
+TextSegment SegmentAfter(const QString& text, QAccessible::TextBoundaryType boundary, int offset);
+
+}  // namespace kolvaran::ui
