@@ -83,4 +83,10 @@ wineserver --wait
 [ ! -e "$folder" ] || fail "uninstalling left $(cd "$folder" && find . | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "uninstalling left the Start-menu entry"
 ! registered || fail "uninstalling left the installed programs' entry"
-echo "uninstalled: folder, Start-menu entry and installed programs' entry gone"
+# It also asked Windows to delete its temporary copy at the next start. (Wine deletes the copy
+# but keeps the emptied ~nsu*.tmp folder in the temporary folder.)
+wineboot --restart
+wineserver --wait
+left=$(find "$WINEPREFIX/drive_c" -iname '*kolvaran*' -o -path '*/~nsu*.tmp/*')
+[ -z "$left" ] || fail "after a restart, uninstalling left $left"
+echo "uninstalled: folder, Start-menu entry, installed programs' entry and temporary copy gone"
