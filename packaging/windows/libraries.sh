@@ -24,12 +24,10 @@ KOLVARAN_QT_OPTIONS=(
   -DFEATURE_xml=OFF
   -DFEATURE_testlib=ON
   -DFEATURE_vulkan=OFF
-  -DFEATURE_sql=OFF
   -DFEATURE_system_zlib=OFF
   -DFEATURE_system_pcre2=OFF
   -DFEATURE_system_harfbuzz=OFF
   -DFEATURE_system_freetype=OFF
-  -DFEATURE_system_libpng=OFF
   -DFEATURE_system_jpeg=OFF
   -DFEATURE_system_doubleconversion=OFF
   -DFEATURE_jpeg=OFF
@@ -41,14 +39,15 @@ KOLVARAN_MINGW_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix b
 
 # Writes an apt sources list holding a deb-src line for every deb source the machine already
 # uses, in one-line or deb822 form, so that `apt-get source` works without touching /etc/apt.
+# Usage: write_deb_src_list OUT [APT-CONFIGURATION-FOLDER, /etc/apt unless given]
 write_deb_src_list() {
-  local out=$1 file
+  local out=$1 etc=${2:-/etc/apt} file
   : >"$out"
-  for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+  for file in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
     [ -f "$file" ] || continue
     sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$out"
   done
-  for file in /etc/apt/sources.list.d/*.sources; do
+  for file in "$etc"/sources.list.d/*.sources; do
     [ -f "$file" ] || continue
     # deb822 paragraphs: keep those whose Types include deb and emit them as deb-src.
     awk '
@@ -63,14 +62,16 @@ write_deb_src_list() {
       /^[[:space:]]*$/ { flush(); next }
       /^#/ { next }
       /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/) }
+      /^Enabled:[[:space:]]*no/ { uris = ""; suites = "" }
       /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
       /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
       /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
-      /^Signed-By:/ { sub(/^Signed-By:[[:space:]]*/, ""); opts = "[signed-by=" $0 "] " }
+      # A key file keeps its name; a key written inline is left to the trusted keyrings.
+      /^Signed-By:[[:space:]]*\// { sub(/^Signed-By:[[:space:]]*/, ""); opts = "[signed-by=" $0 "] " }
       END { flush() }
     ' "$file" >>"$out"
   done
-  [ -s "$out" ] || { echo "no deb sources found in /etc/apt to derive deb-src from" >&2; return 1; }
+  [ -s "$out" ] || { echo "no deb sources found in $etc to derive deb-src from" >&2; return 1; }
 }
 
 # Fetches the qt6-base source of exactly the version whose host tools (moc, rcc, uic) are

@@ -46,3 +46,6 @@ add_test(NAME windows.installer
           ${tests}/expected_files.txt)
 set_tests_properties(windows.installer PROPERTIES
   ENVIRONMENT "${no_fonts}" RESOURCE_LOCK xvfb TIMEOUT 600)
+
+add_test(NAME windows.deb_src_list
+  COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)
