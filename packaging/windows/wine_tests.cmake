@@ -39,7 +39,8 @@ endforeach()
 
 set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 add_test(NAME windows.program_folder
-  COMMAND ${tests}/check_program.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran ${PROJECT_VERSION}
+  COMMAND ${tests}/check_program.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
+          ${artefact_base}-windows-x64.zip ${PROJECT_VERSION}
           ${tests}/expected_files.txt)
 add_test(NAME windows.installer
   COMMAND ${tests}/installer_test.sh ${artefact_base}-setup.exe ${CMAKE_CURRENT_BINARY_DIR}/installer

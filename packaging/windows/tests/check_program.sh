@@ -2,15 +2,20 @@
 # Checks the Windows program folder without running it: exactly the expected files, a 64-bit GUI
 # program (no console window beside it) with its icon and version, everything stripped, and every
 # DLL that any of its files loads either shipped in the folder or part of Windows.
-# Usage: check_program.sh FOLDER VERSION EXPECTED-FILES
+# The zip must hold the same folder.
+# Usage: check_program.sh FOLDER ZIP VERSION EXPECTED-FILES
 set -eu
-folder=$1 version=$2 expected=$3
+folder=$1 zip=$2 version=$3 expected=$4
 objdump=x86_64-w64-mingw32-objdump
 fail() { echo "$*"; exit 1; }
 
 [ -d "$folder" ] || fail "no program folder $folder (build the kolvaran_windows_artefacts target)"
 (cd "$folder" && find . -type f | sed 's|^\./||' | sort) | diff -u "$expected" - ||
   fail "the program folder differs from $expected"
+
+in_zip=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
+[ "$in_zip" = "$(sed 's|^|Kolvaran/|' "$expected" | sort)" ] ||
+  fail "the zip holds another folder: $in_zip"
 
 exe=$folder/kolvaran.exe
 $objdump -f "$exe" | grep -q 'file format pei-x86-64' || fail "kolvaran.exe is not 64-bit"
