@@ -50,3 +50,6 @@ set_tests_properties(windows.installer PROPERTIES
 
 add_test(NAME windows.deb_src_list
   COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)
+add_test(NAME windows.icon
+  COMMAND ${tests}/check_icon.sh ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.ico
+          ${PROJECT_SOURCE_DIR}/ui/icons/kolvaran.png)
