@@ -3,6 +3,7 @@
 #include <locale.h>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,15 +13,31 @@
 #include <utility>
 
 namespace kolvaran::testing {
+namespace {
 
-std::string ReferenceFormatSingle(float value) {
+// "%.7g" in the C locale, whatever the global one is.
+std::string FormatInCLocale(double value) {
+  char text[64];
+#ifdef _WIN32
+  // Windows has no uselocale(): the C setting is made this thread's own for the call.
+  _configthreadlocale(_ENABLE_PER_THREAD_LOCALE);
+  const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_NUMERIC, "C");
+  std::snprintf(text, sizeof text, "%.7g", value);
+  std::setlocale(LC_NUMERIC, previous.c_str());
+#else
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   const locale_t previous = uselocale(cLocale);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+  std::snprintf(text, sizeof text, "%.7g", value);
   uselocale(previous);
+#endif
+  return text;
+}
 
-  std::string digits(text);
+}  // namespace
+
+std::string ReferenceFormatSingle(float value) {
+  std::string digits = FormatInCLocale(static_cast<double>(value));
   if (digits.find("nan") != std::string::npos) return " NaN";
   const bool negative = digits[0] == '-';
   if (negative) digits.erase(0, 1);

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "ui/form1.h"
+#include "ui/shipped_fonts.h"
 
 using kolvaran::ui::Form1;
 
@@ -93,6 +94,14 @@ class Form1Test : public QObject {
   void Press() { QTest::mouseClick(Command1(), Qt::LeftButton); }
 
  private slots:
+  void initTestCase() {
+    kolvaran::ui::RegisterShippedFonts();
+    // Windows has no LANG: there the run names the C library's setting, the way a program
+    // would that takes up the user's regional setting.
+    if (const QByteArray name = qgetenv("KOLVARAN_TEST_LOCALE"); !name.isEmpty()) {
+      QVERIFY2(std::setlocale(LC_ALL, name.constData()) != nullptr, name.constData());
+    }
+  }
   void init() {
     form_ = std::make_unique<Form1>();
     form_->show();
@@ -217,6 +226,15 @@ class Form1Test : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, text);
     QCOMPARE(Find<QLabel>(name)->text(), text);
+  }
+
+  // The captions were fitted to these faces; a machine without them gets them from the
+  // program's own fonts folder (Windows), so a look-alike never stands in.
+  void fontsAreLiberationSans() {
+    QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Liberation Sans"));
+    const QFontInfo result(Find<QLabel>(QStringLiteral("Label10"))->font());
+    QVERIFY(result.bold());
+    QCOMPARE(result.family(), QStringLiteral("Liberation Sans"));
   }
 
   // A clipped caption is a bug; measured with the fonts the window really uses.
@@ -548,7 +566,8 @@ class Form1Test : public QObject {
 
   // The suite runs once more with LANG and LC_ALL Turkish; this shows that run is real.
   void regionalSetting() {
-    if (!qEnvironmentVariable("LC_ALL").startsWith(QStringLiteral("tr_TR"))) {
+    if (!qEnvironmentVariable("LC_ALL").startsWith(QStringLiteral("tr_TR")) &&
+        !qEnvironmentVariable("KOLVARAN_TEST_LOCALE").startsWith(QStringLiteral("Turkish"))) {
       QSKIP("not the Turkish run");
     }
     QCOMPARE(QLocale::system().language(), QLocale::Turkish);

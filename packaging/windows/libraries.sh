@@ -1,0 +1,156 @@
+# Builds the libraries for Windows once, from Debian's own sources, into a cache outside the
+# checkout: Qt from the qt6-base source package, GoogleTest from the googletest package.
+# Sourced by scripts/windows after common.sh.
+# shellcheck shell=bash
+
+KOLVARAN_CACHE=${KOLVARAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kolvaran}
+
+# Only what the window and its tests use. The +dfsg source has no wintab, hence no tablet events;
+# the windows platform plugin only compiles without OpenGL when the input is switched off too.
+KOLVARAN_QT_OPTIONS=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DBUILD_SHARED_LIBS=ON
+  -DQT_BUILD_EXAMPLES=OFF
+  -DQT_BUILD_TESTS=OFF
+  -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_opengl=OFF
+  -DINPUT_opengl=no
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_network=OFF
+  -DFEATURE_sql=OFF
+  -DFEATURE_dbus=OFF
+  -DFEATURE_printsupport=OFF
+  -DFEATURE_concurrent=OFF
+  -DFEATURE_xml=OFF
+  -DFEATURE_testlib=ON
+  -DFEATURE_vulkan=OFF
+  -DFEATURE_system_zlib=OFF
+  -DFEATURE_system_pcre2=OFF
+  -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_system_freetype=OFF
+  -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_doubleconversion=OFF
+  -DFEATURE_jpeg=OFF
+  -DFEATURE_gif=OFF
+  -DFEATURE_ico=OFF
+)
+
+KOLVARAN_MINGW_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
+
+# Writes an apt sources list holding a deb-src line for every deb source the machine already
+# uses, in one-line or deb822 form, so that `apt-get source` works without touching /etc/apt.
+# Usage: write_deb_src_list OUT [APT-CONFIGURATION-FOLDER, /etc/apt unless given]
+write_deb_src_list() {
+  local out=$1 etc=${2:-/etc/apt} file
+  : >"$out"
+  for file in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
+    [ -f "$file" ] || continue
+    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$out"
+  done
+  for file in "$etc"/sources.list.d/*.sources; do
+    [ -f "$file" ] || continue
+    # deb822 paragraphs: keep those whose Types include deb and emit them as deb-src.
+    awk '
+      function flush() {
+        if (deb && uris != "" && suites != "") {
+          n = split(uris, u, " "); m = split(suites, s, " ")
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+            print "deb-src " opts u[i] " " s[j] " " comps
+        }
+        deb = 0; uris = ""; suites = ""; comps = ""; opts = ""
+      }
+      /^[[:space:]]*$/ { flush(); next }
+      /^#/ { next }
+      /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/) }
+      /^Enabled:[[:space:]]*no/ { uris = ""; suites = "" }
+      /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
+      /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
+      /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
+      # A key file keeps its name; a key written inline is left to the trusted keyrings.
+      /^Signed-By:[[:space:]]*\// { sub(/^Signed-By:[[:space:]]*/, ""); opts = "[signed-by=" $0 "] " }
+      END { flush() }
+    ' "$file" >>"$out"
+  done
+  [ -s "$out" ] || { echo "no deb sources found in $etc to derive deb-src from" >&2; return 1; }
+}
+
+# Fetches the qt6-base source of exactly the version whose host tools (moc, rcc, uic) are
+# installed: the cross-built libraries and the host tools must agree.
+fetch_qt_source() {
+  local version=$1 into=$2 apt_dir
+  apt_dir=$(mktemp -d)
+  chmod 755 "$apt_dir"  # apt downloads as its own unprivileged user
+  write_deb_src_list "$apt_dir/sources.list"
+  mkdir -p "$apt_dir/lists/partial"
+  local apt_opts=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+                  -o Dir::State::Lists="$apt_dir/lists")
+  apt-get "${apt_opts[@]}" update -q
+  (cd "$into" && apt-get "${apt_opts[@]}" source -q "qt6-base=$version")
+  rm -rf "$apt_dir"
+}
+
+# A short hash of what makes one cross-built library differ from another: its version, its
+# options and the compiler.
+windows_build_key() {
+  { printf '%s\n' "$@"; x86_64-w64-mingw32-g++-posix -dumpfullversion; } | sha256sum | cut -c1-12
+}
+
+# Debian keeps the host Qt's CMake packages under the multiarch library folder.
+host_qt_cmake_dir() {
+  dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/Qt6HostInfo/Qt6HostInfoConfig.cmake$')")"
+}
+
+# Prints the prefix of the cached Qt for Windows, building it first when it is not there.
+ensure_windows_qt() {
+  ensure_packages "${KOLVARAN_MINGW_PACKAGES[@]}" ninja-build cmake dpkg-dev qt6-base-dev \
+    qt6-base-dev-tools >&2
+  local version key prefix work
+  version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+  key=$(windows_build_key "$version" "${KOLVARAN_QT_OPTIONS[@]}")
+  prefix="$KOLVARAN_CACHE/qt-${version//[^0-9A-Za-z.]/_}-mingw64-$key"
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    return 0
+  fi
+  work="$KOLVARAN_CACHE/work-$key"
+  rm -rf "$prefix" "$work/build"
+  mkdir -p "$work"
+  echo "Building Qt $version for Windows into $prefix (once)" >&2
+  local started=$SECONDS source
+  source=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n1)
+  if [ -z "$source" ]; then
+    fetch_qt_source "$version" "$work" >&2
+    source=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n1)
+  fi
+  cmake -S "$source" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$KOLVARAN_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_qt_cmake_dir)" -DCMAKE_INSTALL_PREFIX="$prefix" "${KOLVARAN_QT_OPTIONS[@]}" >&2
+  cmake --build "$work/build" --parallel "$KOLVARAN_JOBS" >&2
+  cmake --install "$work/build" >&2
+  echo "Qt for Windows built in $((SECONDS - started)) s with $KOLVARAN_JOBS jobs" >&2
+  touch "$prefix/.complete"
+  rm -rf "$work"
+  echo "$prefix"
+}
+
+# Prints the prefix of the cached GoogleTest for Windows, building it first when needed.
+ensure_windows_gtest() {
+  ensure_packages "${KOLVARAN_MINGW_PACKAGES[@]}" ninja-build cmake googletest >&2
+  local version prefix work
+  version=$(dpkg-query -W -f='${Version}' googletest)
+  prefix="$KOLVARAN_CACHE/googletest-${version//[^0-9A-Za-z.]/_}-mingw64-$(windows_build_key "$version")"
+  if [ -f "$prefix/.complete" ]; then
+    echo "$prefix"
+    return 0
+  fi
+  work=$(mktemp -d)
+  rm -rf "$prefix"
+  cmake -S /usr/src/googletest -B "$work" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$KOLVARAN_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >&2
+  cmake --build "$work" --parallel "$KOLVARAN_JOBS" >&2
+  cmake --install "$work" >&2
+  rm -rf "$work"
+  touch "$prefix/.complete"
+  echo "$prefix"
+}

@@ -1,0 +1,11 @@
+// Fonts that travel with the program, for systems that do not provide the window's font.
+#pragma once
+
+namespace kolvaran::ui {
+
+// Registers every .ttf file in the "fonts" folder beside the executable, so that the window's
+// font families resolve to the same faces on every machine. A program installed where the
+// system has those fonts (Debian) has no such folder, and this does nothing.
+void RegisterShippedFonts();
+
+}  // namespace kolvaran::ui
