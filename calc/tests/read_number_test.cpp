@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/number_text.h"
+#include "calc/tests/reference_read.h"
 
 namespace kolvaran {
 namespace {
@@ -134,6 +135,22 @@ TEST(ReadNumber, BeyondTheBinary64RangeGoesToInfinityOrTheNearestTinyValue) {
     SCOPED_TRACE(::testing::Message() << '"' << row.text << '"');
     ExpectSameDouble(ReadNumber(row.text), row.expected);
   }
+}
+
+// A sample of the opt-in sweep (kolvaran_read_sweep): the same texts, from the same first seed.
+TEST(ReadNumber, AgreesWithFromCharsOnTheBlankFreeFormOfRandomGrammarTexts) {
+#ifdef KOLVARAN_SANITIZED
+  constexpr int kTexts = 100'000;
+#else
+  constexpr int kTexts = 1'000'000;
+#endif
+  testing::RandomNumberTexts texts(0x6b6f6c76u);
+  int mismatches = 0;
+  for (int i = 0; i < kTexts; ++i) {
+    const std::string difference = testing::CompareWithReference(texts.Next());
+    if (!difference.empty() && ++mismatches <= 10) ADD_FAILURE() << difference;
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << kTexts << " texts";
 }
 
 // The window's texts are views into longer buffers: nothing past a view's end may count, neither
