@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -116,6 +118,7 @@ TEST(ReadNumber, BeyondTheBinary64RangeGoesToInfinityOrTheNearestTinyValue) {
       {digits401 + "e-100", 0x1.7e43c8800759cp+996},
       {digits401 + "e-700", 0x1.56e1fc2f8f359p-997},
       {"0." + std::string(330, '0') + "1e330", 0x1.999999999999ap-4},
+      {"0." + std::string(400, '0') + "1e10", 0.0},  // the leading zeros count here
       {"-1e400", -kInfinity},
       {"1e99999999999999999999", kInfinity},
       {"1000000e303", kInfinity},
@@ -174,6 +177,10 @@ TEST(ReadNumber, StopsAtTheEndOfAView) {
     std::string buffer(row.buffer);
     buffer.push_back('9');
     ExpectSameDouble(ReadNumber(std::string_view(buffer.data(), row.length)), row.expected);
+    // And a view that ends where its allocation ends: the sanitizer build notices any read past.
+    const auto exact = std::make_unique<char[]>(row.length);
+    std::copy_n(row.buffer.data(), row.length, exact.get());
+    ExpectSameDouble(ReadNumber(std::string_view(exact.get(), row.length)), row.expected);
   }
 }
 

@@ -117,6 +117,7 @@ std::string RandomNumberTexts::Structured() {
   }
   if (Below(2) == 0) {
     text.push_back('.');
+    if (Below(8) == 0) text.append(Below(2) == 0 ? 330 : 400, '0');  // the order far below 0
     text += Digits(DigitCount());
   }
   if (Below(2) == 0) text += Exponent();
