@@ -143,17 +143,16 @@ constexpr std::array<double, 23> kPowersOfTen = {
 // A significand of at most 2^53 and a power of ten up to 10^22 are both exact, and one IEEE
 // multiplication or division rounds their exact product or quotient to the nearest value: the
 // same value from_chars would give. The window's texts take this path.
-std::optional<double> ExactShortValue(const DecimalPrefix& prefix) {
+std::optional<double> ExactShortValue(std::uint64_t significand, std::size_t significantDigits,
+                                      long long exponent) {
   constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
-  if (prefix.significantDigits == 0) return 0.0;
-  if (prefix.significantDigits > kSignificandDigits || prefix.significand > kExactLimit) {
-    return std::nullopt;
-  }
-  const long long power = prefix.exponent < 0 ? -prefix.exponent : prefix.exponent;
+  if (significantDigits == 0) return 0.0;
+  if (significantDigits > kSignificandDigits || significand > kExactLimit) return std::nullopt;
+  const long long power = exponent < 0 ? -exponent : exponent;
   if (power >= static_cast<long long>(kPowersOfTen.size())) return std::nullopt;
-  const auto significand = static_cast<double>(prefix.significand);
+  const auto exact = static_cast<double>(significand);
   const double scale = kPowersOfTen[static_cast<std::size_t>(power)];
-  return prefix.exponent < 0 ? significand / scale : significand * scale;
+  return exponent < 0 ? exact / scale : exact * scale;
 }
 
 std::string WithoutBlanks(std::string_view text) {
@@ -185,7 +184,8 @@ std::string WithoutBlanks(std::string_view text) {
 [[gnu::noinline]] double ReadAnyNumber(std::string_view text) {
   const DecimalPrefix prefix = ScanPrefix(text);
   if (!prefix.hasDigit) return 0.0;
-  const std::optional<double> exact = ExactShortValue(prefix);
+  const std::optional<double> exact =
+      ExactShortValue(prefix.significand, prefix.significantDigits, prefix.exponent);
   const double magnitude = exact ? *exact : ConvertLongNumber(text, prefix);
   return prefix.negative ? -magnitude : magnitude;
 }
@@ -233,11 +233,8 @@ std::optional<double> ReadShortUnbrokenNumber(std::string_view text) {
     p = q;
   }
   if (p != last && IsBlank(*p) && ContinuesAfterBlanks(p, last)) return std::nullopt;
-  DecimalPrefix prefix;
-  prefix.significand = significand;
-  prefix.significantDigits = significand == 0 ? 0 : static_cast<std::size_t>(digits);
-  prefix.exponent = exponent;
-  const std::optional<double> magnitude = ExactShortValue(prefix);
+  const std::optional<double> magnitude = ExactShortValue(
+      significand, significand == 0 ? 0 : static_cast<std::size_t>(digits), exponent);
   if (!magnitude) return std::nullopt;
   return negative ? -*magnitude : *magnitude;
 }
