@@ -1,8 +1,10 @@
 #include "calc/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -17,137 +19,140 @@ constexpr bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Walks a text as if its blanks had been removed, remembering where the last taken character
-// stood in the original text, so that the number's extent is known before anything is copied.
-class BlankFreeCursor {
- public:
-  explicit BlankFreeCursor(std::string_view text) : text_(text) {}
-
-  // The next non-blank character, or '\0' at the end (a NUL continues no number either).
-  char Peek() {
-    while (next_ < text_.size() && IsBlank(text_[next_])) ++next_;
-    return next_ < text_.size() ? text_[next_] : '\0';
-  }
-  // Takes the character Peek() returned.
-  void Take() { end_ = ++next_; }
-  std::size_t TakeDigits() {
-    std::size_t count = 0;
-    for (; IsDigit(Peek()); ++count) Take();
-    return count;
-  }
-  std::size_t Next() const { return next_; }
-  std::size_t End() const { return end_; }
-  void RewindTo(std::size_t end) { next_ = end_ = end; }
-
- private:
-  std::string_view text_;
-  std::size_t next_ = 0;
-  std::size_t end_ = 0;
-};
-
-// Where the unsigned part of the leading number stands in the original text.
-struct NumberPrefix {
+// The leading number of a text as the grammar takes it, gathered in one pass that skips blanks.
+struct DecimalPrefix {
   bool negative = false;
   bool hasDigit = false;
-  std::size_t begin = 0;
+  std::size_t begin = 0;  // the unsigned part in the original text, blanks included
   std::size_t end = 0;
+  std::size_t taken = 0;  // the unsigned part's characters other than blanks
+  // The value is significand * 10^exponent while significantDigits <= kSignificandDigits.
+  std::uint64_t significand = 0;
+  std::size_t significantDigits = 0;
+  long long exponent = 0;
+  // The value is 0.d1d2... * 10^order, d1 the first nonzero digit; only its sign is ever needed.
+  long long order = 0;
 };
 
-NumberPrefix ScanNumberPrefix(std::string_view text) {
-  BlankFreeCursor cursor(text);
-  NumberPrefix prefix;
-  const char first = cursor.Peek();
-  if (first == '+' || first == '-') {
-    prefix.negative = first == '-';
-    cursor.Take();
+// As many decimal digits as always fit into 64 bits.
+constexpr std::size_t kSignificandDigits = 19;
+// Beyond any exponent that could still give a finite nonzero binary64 value, far from overflow.
+constexpr long long kExponentSaturation = 1'000'000'000'000LL;
+
+const char* SkipBlanks(const char* p, const char* last) {
+  while (p != last && IsBlank(*p)) ++p;
+  return p;
+}
+
+// Walks the text as if its blanks had been removed; `end` stays past the last character taken.
+struct Cursor {
+  const char* next;
+  const char* last;
+  const char* end;
+  std::size_t taken = 0;
+
+  // The next character other than a blank, or '\0' at the end (a NUL continues no number).
+  char Peek() {
+    next = SkipBlanks(next, last);
+    return next != last ? *next : '\0';
   }
-  cursor.Peek();
-  prefix.begin = cursor.Next();
-  std::size_t digits = cursor.TakeDigits();
+  void Take() {
+    end = ++next;
+    ++taken;
+  }
+};
+
+// Gathers a run of mantissa digits into the prefix.
+void TakeMantissaDigits(Cursor& cursor, bool fraction, DecimalPrefix& prefix) {
+  std::uint64_t significand = prefix.significand;
+  std::size_t significant = prefix.significantDigits;
+  long long order = prefix.order;
+  std::size_t count = 0;
+  for (char c = cursor.Peek(); IsDigit(c); c = cursor.Peek()) {
+    cursor.Take();
+    ++count;
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (significant == 0 && digit == 0) {
+      if (fraction) --order;  // a leading zero only moves the point
+      continue;
+    }
+    if (++significant <= kSignificandDigits) significand = significand * 10 + digit;
+    if (!fraction) ++order;
+  }
+  prefix.significand = significand;
+  prefix.significantDigits = significant;
+  prefix.order = order;
+  if (fraction) prefix.exponent -= static_cast<long long>(count);
+  if (count != 0) prefix.hasDigit = true;
+}
+
+// An exponent mark without digits after it is not part of the number: "2e+x" reads as 2.
+void TakeExponent(Cursor& cursor, DecimalPrefix& prefix) {
+  const Cursor atMark = cursor;
+  cursor.Take();
+  const char sign = cursor.Peek();
+  if (sign == '+' || sign == '-') cursor.Take();
+  long long value = 0;
+  bool anyDigit = false;
+  for (char c = cursor.Peek(); IsDigit(c); c = cursor.Peek()) {
+    cursor.Take();
+    anyDigit = true;
+    value = std::min(value * 10 + (c - '0'), kExponentSaturation);
+  }
+  if (!anyDigit) {
+    cursor = atMark;
+    return;
+  }
+  if (sign == '-') value = -value;
+  prefix.exponent += value;
+  prefix.order += value;
+}
+
+DecimalPrefix ScanPrefix(std::string_view text) {
+  DecimalPrefix prefix;
+  const char* const first = text.data();
+  Cursor cursor{first, first + text.size(), first};
+  const char sign = cursor.Peek();
+  if (sign == '+' || sign == '-') {
+    prefix.negative = sign == '-';
+    ++cursor.next;
+    cursor.Peek();
+  }
+  const char* const begin = cursor.end = cursor.next;
+  TakeMantissaDigits(cursor, false, prefix);
   if (cursor.Peek() == '.') {
     cursor.Take();
-    digits += cursor.TakeDigits();
+    TakeMantissaDigits(cursor, true, prefix);
   }
-  if (digits == 0) return prefix;
-  prefix.hasDigit = true;
-  const std::size_t mantissaEnd = cursor.End();
-  const char e = cursor.Peek();
-  if (e == 'e' || e == 'E') {
-    cursor.Take();
-    const char sign = cursor.Peek();
-    if (sign == '+' || sign == '-') cursor.Take();
-    if (cursor.TakeDigits() == 0) cursor.RewindTo(mantissaEnd);
+  if (prefix.hasDigit) {
+    const char e = cursor.Peek();
+    if (e == 'e' || e == 'E') TakeExponent(cursor, prefix);
   }
-  prefix.end = cursor.End();
+  prefix.begin = static_cast<std::size_t>(begin - first);
+  prefix.end = static_cast<std::size_t>(cursor.end - first);
+  prefix.taken = cursor.taken;
   return prefix;
 }
 
-// from_chars reports a range error, and leaves its output alone, only when the nearest binary64
-// value would be infinite or zero. Which of the two is told by the decimal order of the number:
-// with the digits read as 0.d1d2... times 10^order, an order above 0 means a huge value.
-bool IsBeyondLargest(std::string_view digits) {
-  constexpr long long kSaturation = 1'000'000'000'000LL;
-  long long order = 0;
-  bool afterPoint = false;
-  bool leadingDigitSeen = false;
-  std::size_t i = 0;
-  for (; i < digits.size() && (IsDigit(digits[i]) || digits[i] == '.'); ++i) {
-    if (digits[i] == '.') {
-      afterPoint = true;
-    } else if (leadingDigitSeen || digits[i] != '0') {
-      leadingDigitSeen = true;
-      if (!afterPoint) ++order;
-    } else if (afterPoint) {
-      --order;
-    }
-  }
-  long long exponent = 0;
-  if (i < digits.size()) {  // at 'e' or 'E'
-    ++i;
-    const bool negative = digits[i] == '-';
-    if (digits[i] == '+' || digits[i] == '-') ++i;
-    for (; i < digits.size(); ++i) {
-      exponent = std::min(exponent * 10 + (digits[i] - '0'), kSaturation);
-    }
-    if (negative) exponent = -exponent;
-  }
-  return order + exponent > 0;
-}
+// Exact powers of ten: every one up to 10^22 is a binary64 value.
+constexpr std::array<double, 23> kPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
 
-double ConvertDigits(std::string_view digits) {
-  double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    return IsBeyondLargest(digits) ? std::numeric_limits<double>::infinity() : 0.0;
-  }
-  return value;
-}
-
-// The common case read in place, without a copy: a number with no blank inside it, where
-// from_chars takes the same longest prefix as the grammar does. Gives up when a blank or a
-// malformed start might hide a longer number ("1 .5", "2e 5", "- 4"); the caller then removes
-// the blanks first.
-std::optional<double> ReadUnbrokenNumber(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size() && IsBlank(text[begin])) ++begin;
-  const bool negative = begin < text.size() && text[begin] == '-';
-  if (begin < text.size() && (text[begin] == '+' || text[begin] == '-')) ++begin;
-  // from_chars would also take "inf", "nan" and a second sign, none of which is a number here.
-  if (begin == text.size() || !(IsDigit(text[begin]) || text[begin] == '.')) return std::nullopt;
-  double value = 0.0;
-  const char* first = text.data() + begin;
-  const auto [last, ec] = std::from_chars(first, text.data() + text.size(), value);
-  if (ec == std::errc::invalid_argument) return std::nullopt;
-  const auto end = static_cast<std::size_t>(last - text.data());
-  std::size_t next = end;
-  while (next < text.size() && IsBlank(text[next])) ++next;
-  if (next < text.size()) {
-    const char c = text[next];
-    const bool exponentMark = c == 'e' || c == 'E';
-    if (exponentMark || (next > end && (IsDigit(c) || c == '.'))) return std::nullopt;
-  }
-  if (ec == std::errc::result_out_of_range) value = ConvertDigits(text.substr(begin, end - begin));
-  return negative ? -value : value;
+// A significand of at most 2^53 and a power of ten up to 10^22 are both exact, and one IEEE
+// multiplication or division rounds their exact product or quotient to the nearest value: the
+// same value from_chars would give. The window's texts take this path.
+std::optional<double> ExactShortValue(std::uint64_t significand, std::size_t significantDigits,
+                                      long long exponent) {
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  if (significantDigits == 0) return 0.0;
+  if (significantDigits > kSignificandDigits || significand > kExactLimit) return std::nullopt;
+  const long long power = exponent < 0 ? -exponent : exponent;
+  if (power >= static_cast<long long>(kPowersOfTen.size())) return std::nullopt;
+  const auto exact = static_cast<double>(significand);
+  const double scale = kPowersOfTen[static_cast<std::size_t>(power)];
+  return exponent < 0 ? exact / scale : exact * scale;
 }
 
 std::string WithoutBlanks(std::string_view text) {
@@ -159,14 +164,79 @@ std::string WithoutBlanks(std::string_view text) {
   return kept;
 }
 
-// Any text: the blanks of its number removed first. Kept out of line so that the common case
-// stays small.
-[[gnu::noinline]] double ReadBrokenNumber(std::string_view text) {
-  const NumberPrefix prefix = ScanNumberPrefix(text);
-  if (!prefix.hasDigit) return 0.0;
+// Long or far-ranging numbers go to from_chars. It reports a range error, and leaves its output
+// alone, only when the nearest binary64 value would be infinite or zero; the sign of the decimal
+// order tells which. Kept out of line so that the common case stays small.
+[[gnu::noinline]] double ConvertLongNumber(std::string_view text, const DecimalPrefix& prefix) {
   const std::string_view number = text.substr(prefix.begin, prefix.end - prefix.begin);
-  const double magnitude = ConvertDigits(WithoutBlanks(number));
+  std::string kept;
+  const std::string_view digits =
+      prefix.taken == number.size() ? number : std::string_view(kept = WithoutBlanks(number));
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    return prefix.order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return value;
+}
+
+// Any text, by the general scan.
+[[gnu::noinline]] double ReadAnyNumber(std::string_view text) {
+  const DecimalPrefix prefix = ScanPrefix(text);
+  if (!prefix.hasDigit) return 0.0;
+  const std::optional<double> exact =
+      ExactShortValue(prefix.significand, prefix.significantDigits, prefix.exponent);
+  const double magnitude = exact ? *exact : ConvertLongNumber(text, prefix);
   return prefix.negative ? -magnitude : magnitude;
+}
+
+const char* TakeDigits(const char* p, const char* last, std::uint64_t& value) {
+  for (; p != last && IsDigit(*p); ++p) value = value * 10 + static_cast<unsigned>(*p - '0');
+  return p;
+}
+
+// Whether the text goes on with something that could continue a number once blanks are removed.
+bool ContinuesAfterBlanks(const char* p, const char* last) {
+  p = SkipBlanks(p, last);
+  return p != last && (IsDigit(*p) || *p == '.' || *p == 'e' || *p == 'E');
+}
+
+// The window's texts in one tight pass: a number with no blank inside it, at most 19 digits and
+// a small exponent. Anything else is left to ReadAnyNumber, which starts over.
+std::optional<double> ReadShortUnbrokenNumber(std::string_view text) {
+  const char* const last = text.data() + text.size();
+  const char* p = SkipBlanks(text.data(), last);
+  const bool negative = p != last && *p == '-';
+  if (p != last && (*p == '+' || *p == '-')) ++p;
+  std::uint64_t significand = 0;
+  const char* const integerBegin = p;
+  p = TakeDigits(p, last, significand);
+  std::ptrdiff_t digits = p - integerBegin;
+  std::ptrdiff_t fractionDigits = 0;
+  if (p != last && *p == '.') {
+    const char* const fractionBegin = ++p;
+    p = TakeDigits(p, last, significand);
+    fractionDigits = p - fractionBegin;
+    digits += fractionDigits;
+  }
+  if (digits == 0 || digits > static_cast<std::ptrdiff_t>(kSignificandDigits)) return std::nullopt;
+  long long exponent = -fractionDigits;
+  if (p != last && (*p == 'e' || *p == 'E')) {
+    const char* q = p + 1;
+    const bool negativeExponent = q != last && *q == '-';
+    if (q != last && (*q == '+' || *q == '-')) ++q;
+    std::uint64_t value = 0;
+    const char* const exponentBegin = q;
+    q = TakeDigits(q, last, value);
+    if (q == exponentBegin || q - exponentBegin > 4) return std::nullopt;
+    exponent += negativeExponent ? -static_cast<long long>(value) : static_cast<long long>(value);
+    p = q;
+  }
+  if (p != last && IsBlank(*p) && ContinuesAfterBlanks(p, last)) return std::nullopt;
+  const std::optional<double> magnitude = ExactShortValue(
+      significand, significand == 0 ? 0 : static_cast<std::size_t>(digits), exponent);
+  if (!magnitude) return std::nullopt;
+  return negative ? -*magnitude : *magnitude;
 }
 
 // The decimal digits and exponent of a finite, nonzero magnitude rounded to 7 significant digits.
@@ -224,8 +294,8 @@ void AppendPlainForm(std::string& out, const SevenDigits& d) {
 }  // namespace
 
 double ReadNumber(std::string_view text) {
-  if (const std::optional<double> value = ReadUnbrokenNumber(text)) return *value;
-  return ReadBrokenNumber(text);
+  if (const std::optional<double> value = ReadShortUnbrokenNumber(text)) return *value;
+  return ReadAnyNumber(text);
 }
 
 std::string FormatSingle(float value) {

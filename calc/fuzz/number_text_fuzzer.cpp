@@ -9,6 +9,7 @@
 
 #include "calc/calculation.h"
 #include "calc/number_text.h"
+#include "calc/tests/reference_read.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void CheckReadAndFormat(std::string_view text) {
   Require(!std::isnan(value));
   // Blanks never matter, wherever they stand.
   Require(SameDouble(value, kolvaran::ReadNumber(WithoutBlanks(text))));
+  // The exact short path and the general scan agree with from_chars on the blank-free form.
+  Require(SameDouble(value, kolvaran::testing::ReferenceReadNumber(text)));
   const std::string shown = kolvaran::FormatSingle(static_cast<float>(value));
   Require(!shown.empty() && (shown[0] == ' ' || shown[0] == '-'));
   Require(shown.size() <= 13);  // "-1.234567E+38" is the longest text

@@ -111,6 +111,28 @@ TEST(Calculate, RoundsToBinary32AfterEveryAdditionInKindOrder) {
   });
 }
 
+// Counts and terms are binary64 until each addition is rounded: held in binary32 they would
+// show 9.440001, .6899999 (a count) or .6900001 (a term), and 8.4.
+TEST(Calculate, CountsAndTermsStayBinary64UntilTheAddition) {
+  ExpectRows({
+      {"DN25: 1 check valve, 1.2 diaphragm valves",
+       {"0", kDN25, {"1", "1.2", "0", "0", "0", "0", "0", "0"}},
+       0x1.2e147ap+3f,
+       0x1.2e147ap+3f,
+       " 9.44"},
+      {"DN25: 1.8 ball valves, 1 R=2d elbow",
+       {"0", kDN25, {"0", "0", "1.8", "0", "0", "1", "0", "0"}},
+       0x1.6147aep-1f,
+       0x1.6147aep-1f,
+       " .69"},
+      {"DN25: 4.2 mitred elbows, 7 R=d elbows",
+       {"0", kDN25, {"0", "0", "0", "4.2", "7", "0", "0", "0"}},
+       0x1.0ccccep+3f,
+       0x1.0ccccep+3f,
+       " 8.400001"},
+  });
+}
+
 TEST(Calculate, DiameterOutsideEveryBandGivesZero) {
   const std::array<std::string, 8> counts = {"9", "9", "9", "9", "9", "9", "9", "9"};
   for (const char* diameter : {"20", "160", "21.6", "155.5", "", "abc", "-50", "1e400"}) {

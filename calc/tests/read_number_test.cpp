@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "calc/number_text.h"
+#include "calc/tests/reference_read.h"
 
 namespace kolvaran {
 namespace {
 
 struct ReadRow {
-  std::string_view text;
+  std::string text;
   double expected;
 };
 
@@ -51,6 +54,10 @@ TEST(ReadNumber, TakesTheLongestNumericPrefix) {
       {".e5", 0.0},
       {"--1", 0.0},
       {"+-1", 0.0},
+      {"(7", 0.0},  // the characters next to the signs in ASCII are no signs
+      {"*7", 0.0},
+      {",7", 0.0},
+      {"/7", 0.0},
       {"1\r2", 1.0},  // only blanks, tabs and line feeds are removed
       {"\xC2\xA0"
        "1",
@@ -73,6 +80,13 @@ TEST(ReadNumber, RemovesBlanksWhereverTheyStand) {
       {"+ 4", 4.0},
       {"1 . 5", 1.5},
       {" 2 e 2", 200.0},
+      {"2 E2", 200.0},
+      {"2 e+2", 200.0},
+      {"2 E +2", 200.0},
+      {"2 e- 1", 0x1.999999999999ap-3},
+      {". 5", 0.5},
+      {"- . 5", -0.5},
+      {"5 .", 5.0},
       {"2 e", 2.0},
       {"2 e -", 2.0},
       {"1\n0\t0", 100.0},
@@ -93,8 +107,18 @@ TEST(ReadNumber, HexAndOctalPrefixesReadAsZero) {
 }
 
 TEST(ReadNumber, BeyondTheBinary64RangeGoesToInfinityOrTheNearestTinyValue) {
+  const std::string digits310 = "1" + std::string(310, '0');
+  const std::string digits401 = "1" + std::string(400, '0');
   const ReadRow rows[] = {
       {"1e400", kInfinity},
+      {"1e+400", kInfinity},
+      {"-1E+400", -kInfinity},
+      {digits310 + "e-1", kInfinity},  // 1e309: the digits' own order counts with the exponent
+      {digits310 + "e-2", 0x1.1ccf385ebc8ap+1023},
+      {digits401 + "e-100", 0x1.7e43c8800759cp+996},
+      {digits401 + "e-700", 0x1.56e1fc2f8f359p-997},
+      {"0." + std::string(330, '0') + "1e330", 0x1.999999999999ap-4},
+      {"0." + std::string(400, '0') + "1e10", 0.0},  // the leading zeros count here
       {"-1e400", -kInfinity},
       {"1e99999999999999999999", kInfinity},
       {"1000000e303", kInfinity},
@@ -113,6 +137,50 @@ TEST(ReadNumber, BeyondTheBinary64RangeGoesToInfinityOrTheNearestTinyValue) {
   for (const ReadRow& row : rows) {
     SCOPED_TRACE(::testing::Message() << '"' << row.text << '"');
     ExpectSameDouble(ReadNumber(row.text), row.expected);
+  }
+}
+
+// A sample of the opt-in sweep (kolvaran_read_sweep): the same texts, from the same first seed.
+TEST(ReadNumber, AgreesWithFromCharsOnTheBlankFreeFormOfRandomGrammarTexts) {
+#ifdef KOLVARAN_SANITIZED
+  constexpr int kTexts = 100'000;
+#else
+  constexpr int kTexts = 1'000'000;
+#endif
+  testing::RandomNumberTexts texts(0x6b6f6c76u);
+  int mismatches = 0;
+  for (int i = 0; i < kTexts; ++i) {
+    const std::string difference = testing::CompareWithReference(texts.Next());
+    if (!difference.empty() && ++mismatches <= 10) ADD_FAILURE() << difference;
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << kTexts << " texts";
+}
+
+// The window's texts are views into longer buffers: nothing past a view's end may count, neither
+// a digit, an exponent nor a point, and no terminating NUL may be assumed.
+TEST(ReadNumber, StopsAtTheEndOfAView) {
+  const struct {
+    std::string_view buffer;
+    std::size_t length;
+    double expected;
+  } rows[] = {
+      {"12345", 2, 12.0}, {"2.55", 3, 2.5},  {"1e55", 3, 1e5},
+      {"1e5", 2, 1.0},    {"1e-3", 3, 1.0},  {"1e400", 4, 0x1.d6329f1c35ca5p+132},
+      {".5", 1, 0.0},     {"-5", 1, 0.0},    {"5", 0, 0.0},
+      {"1 2", 2, 1.0},    {"1 25", 3, 12.0}, {"7 e 2", 4, 7.0},
+      {"- 4", 2, 0.0},    {"1 .5", 3, 1.0},  {"3  (1\", DN 25)", 1, 3.0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message()
+                 << '"' << row.buffer.substr(0, row.length) << "\" of \"" << row.buffer << '"');
+    // A copy with a digit in place of the NUL, so that even the terminator would be noticed.
+    std::string buffer(row.buffer);
+    buffer.push_back('9');
+    ExpectSameDouble(ReadNumber(std::string_view(buffer.data(), row.length)), row.expected);
+    // And a view that ends where its allocation ends: the sanitizer build notices any read past.
+    const auto exact = std::make_unique<char[]>(row.length);
+    std::copy_n(row.buffer.data(), row.length, exact.get());
+    ExpectSameDouble(ReadNumber(std::string_view(exact.get(), row.length)), row.expected);
   }
 }
 
