@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "ui/form1.h"
+#include "ui/tests/find_control.h"
 
 using kolvaran::ui::Form1;
 
@@ -64,9 +65,7 @@ class AccessibilityTest : public QObject {
 
   template <typename T>
   T* Find(const QString& name) const {
-    T* widget = form_->findChild<T*>(name);
-    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
-    return widget;
+    return kolvaran::ui::testing::FindControl<T>(*form_, name);
   }
   // The line edit that holds a control's text: the control itself or the diameter field's.
   QLineEdit* Box(const QString& name) const {

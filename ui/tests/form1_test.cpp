@@ -19,6 +19,7 @@
 
 #include "ui/form1.h"
 #include "ui/shipped_fonts.h"
+#include "ui/tests/find_control.h"
 
 using kolvaran::ui::Form1;
 
@@ -53,9 +54,7 @@ class Form1Test : public QObject {
 
   template <typename T>
   T* Find(const QString& name) const {
-    T* widget = form_->findChild<T*>(name);
-    if (widget == nullptr) qFatal("no control named %s", qPrintable(name));
-    return widget;
+    return kolvaran::ui::testing::FindControl<T>(*form_, name);
   }
   QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
   QComboBox* Combo1() const { return Find<QComboBox>(QStringLiteral("Combo1")); }
