@@ -43,7 +43,7 @@ strings -el "$shortcut" | grep -qi 'Kolvaran\\kolvaran.exe' || fail "the Start-m
 registered || fail "not in the list of installed programs"
 grep -A12 -F "$key" "$WINEPREFIX/system.reg" | grep -q '"UninstallString"=".*uninstall.exe' ||
   fail "the installed programs' entry has no uninstaller"
-echo "installed: $(wc -l <"$scratch/installed.txt") files, Start-menu entry, uninstall entry"
+echo "installed: $(wc -l <"$scratch/installed.txt") files, $(du -sk "$folder" | cut -f1) KiB, Start-menu entry, uninstall entry"
 
 wine 'C:\Program Files\Kolvaran\kolvaran.exe' &
 pid=$!
