@@ -9,6 +9,7 @@ installer=$1 scratch=$2 expected=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${KOLVARAN_INSIDE_XVFB:-}" ]; then
+  [ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
   rm -rf "$scratch"
   mkdir -p "$scratch"
   KOLVARAN_INSIDE_XVFB=1 exec xvfb-run -a -n "${KOLVARAN_XVFB_FIRST:-99}" \
