@@ -85,7 +85,8 @@ fetch_qt_source() {
   local apt_opts=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
                   -o Dir::State::Lists="$apt_dir/lists")
   apt-get "${apt_opts[@]}" update -q
-  (cd "$into" && apt-get "${apt_opts[@]}" source -q "qt6-base=$version")
+  # The cache lies in a home folder apt's own download user may not enter.
+  (cd "$into" && apt-get "${apt_opts[@]}" -o APT::Sandbox::User=root source -q "qt6-base=$version")
   rm -rf "$apt_dir"
 }
 
