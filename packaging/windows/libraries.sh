@@ -125,7 +125,8 @@ ensure_windows_qt() {
   fi
   cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$KOLVARAN_ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_qt_cmake_dir)" -DCMAKE_INSTALL_PREFIX="$prefix" "${KOLVARAN_QT_OPTIONS[@]}" >&2
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_qt_cmake_dir)" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${KOLVARAN_QT_OPTIONS[@]}" >&2
   cmake --build "$work/build" --parallel "$KOLVARAN_JOBS" >&2
   cmake --install "$work/build" >&2
   echo "Qt for Windows built in $((SECONDS - started)) s with $KOLVARAN_JOBS jobs" >&2
