@@ -85,7 +85,8 @@ fetch_qt_source() {
   local apt_opts=(-o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
                   -o Dir::State::Lists="$apt_dir/lists")
   apt-get "${apt_opts[@]}" update -q
-  (cd "$into" && apt-get "${apt_opts[@]}" source -q "qt6-base=$version")
+  # The cache lies in a home folder apt's own download user may not enter.
+  (cd "$into" && apt-get "${apt_opts[@]}" -o APT::Sandbox::User=root source -q "qt6-base=$version")
   rm -rf "$apt_dir"
 }
 
@@ -124,7 +125,8 @@ ensure_windows_qt() {
   fi
   cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$KOLVARAN_ROOT/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_qt_cmake_dir)" -DCMAKE_INSTALL_PREFIX="$prefix" "${KOLVARAN_QT_OPTIONS[@]}" >&2
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_qt_cmake_dir)" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" "${KOLVARAN_QT_OPTIONS[@]}" >&2
   cmake --build "$work/build" --parallel "$KOLVARAN_JOBS" >&2
   cmake --install "$work/build" >&2
   echo "Qt for Windows built in $((SECONDS - started)) s with $KOLVARAN_JOBS jobs" >&2

@@ -9,6 +9,7 @@ installer=$1 scratch=$2 expected=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ -z "${KOLVARAN_INSIDE_XVFB:-}" ]; then
+  [ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
   rm -rf "$scratch"
   mkdir -p "$scratch"
   KOLVARAN_INSIDE_XVFB=1 exec xvfb-run -a -n "${KOLVARAN_XVFB_FIRST:-99}" \
@@ -43,7 +44,7 @@ strings -el "$shortcut" | grep -qi 'Kolvaran\\kolvaran.exe' || fail "the Start-m
 registered || fail "not in the list of installed programs"
 grep -A12 -F "$key" "$WINEPREFIX/system.reg" | grep -q '"UninstallString"=".*uninstall.exe' ||
   fail "the installed programs' entry has no uninstaller"
-echo "installed: $(wc -l <"$scratch/installed.txt") files, Start-menu entry, uninstall entry"
+echo "installed: $(wc -l <"$scratch/installed.txt") files, $(du -sk "$folder" | cut -f1) KiB, Start-menu entry, uninstall entry"
 
 wine 'C:\Program Files\Kolvaran\kolvaran.exe' &
 pid=$!
