@@ -33,6 +33,15 @@ ensure_packages() {
     --no-install-recommends "${missing[@]}"
 }
 
+# The tests run once more under a Turkish regional setting, whose separator is a comma; the
+# locale has to exist first (the locales package brings only the tools to make it).
+ensure_turkish_locale() {
+  if ! locale -a 2>/dev/null | grep -qix 'tr_TR.utf8'; then
+    echo "Generating the tr_TR.UTF-8 locale"
+    as_root localedef -i tr_TR -c -f UTF-8 tr_TR.UTF-8
+  fi
+}
+
 # What building the program needs.
 KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-liberation2)
 
