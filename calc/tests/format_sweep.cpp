@@ -2,7 +2,6 @@
 // patterns on every core. Opt-in: it takes minutes, not seconds.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
@@ -10,10 +9,10 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "calc/number_text.h"
 #include "calc/tests/reference_format.h"
+#include "calc/tests/sweep_shares.h"
 
 namespace {
 
@@ -57,17 +56,13 @@ int main() {
   constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
   const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
   Tally tally;
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) {
-    workers.emplace_back(SweepRange, kPatterns * t / threads, kPatterns * (t + 1) / threads,
-                         std::ref(tally));
-  }
-  for (std::thread& worker : workers) worker.join();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double seconds = kolvaran::testing::RunInShares(
+      kPatterns, threads, [&tally](unsigned, std::uint64_t first, std::uint64_t last) {
+        SweepRange(first, last, tally);
+      });
   std::printf("%" PRIu64 " bit patterns on %u threads in %.1f s: %" PRIu64
               " format mismatches, %" PRIu64 " read-back mismatches\n",
-              kPatterns, threads, elapsed.count(), tally.formatMismatches.load(),
+              kPatterns, threads, seconds, tally.formatMismatches.load(),
               tally.readBackMismatches.load());
   return tally.formatMismatches == 0 && tally.readBackMismatches == 0 ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <chrono>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +11,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "calc/tests/reference_read.h"
+#include "calc/tests/sweep_shares.h"
 
 namespace {
 
@@ -51,15 +50,11 @@ int main(int argc, char** argv) {
   const auto threads = static_cast<unsigned>(
       Argument(argc, argv, 2, std::max(1u, std::thread::hardware_concurrency())));
   Tally tally;
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> workers;
-  for (unsigned t = 0; t < threads; ++t) {
-    const std::uint64_t share = texts * (t + 1) / threads - texts * t / threads;
-    workers.emplace_back(SweepTexts, 0x6b6f6c76u + t, share, std::ref(tally));
-  }
-  for (std::thread& worker : workers) worker.join();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  const double seconds = kolvaran::testing::RunInShares(
+      texts, threads, [&tally](unsigned thread, std::uint64_t first, std::uint64_t last) {
+        SweepTexts(0x6b6f6c76u + thread, last - first, tally);
+      });
   std::printf("%" PRIu64 " random texts on %u threads in %.1f s: %" PRIu64 " mismatches\n", texts,
-              threads, elapsed.count(), tally.mismatches.load());
+              threads, seconds, tally.mismatches.load());
   return tally.mismatches == 0 ? 0 : 1;
 }
