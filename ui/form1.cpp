@@ -15,13 +15,18 @@
 #include "ui/fonts.h"
 #include "ui/form1_layout.h"
 #include "ui/line_edit_accessible.h"
+#include "ui/list_field.h"
+#include "ui/window_accessible.h"
 
 namespace kolvaran::ui {
 namespace {
 
+// Named before it holds text: the text's change event makes Qt pick the label's accessible
+// interface, and for some labels the window's own interface goes by the name.
 QLabel* AddLabel(QWidget* parent, const char* name, const QRect& geometry, const char* text) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  auto* label = new QLabel(parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setText(QString::fromUtf8(text));
   label->setGeometry(geometry);
   return label;
 }
@@ -58,6 +63,7 @@ void AddLine(QWidget* parent, const LineLayout& layout) {
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
   InstallLineEditAccessibility();
+  InstallWindowAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QString::fromUtf8(kWindowTitle));
   setWindowIcon(AppIcon());
@@ -76,7 +82,7 @@ Form1::~Form1() {
 }
 
 void Form1::CreateControls() {
-  combo1_ = new QComboBox(this);
+  combo1_ = new ListField(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
   combo1_->setGeometry(kCombo1Box.Pixels());
   combo1_->setEditable(true);
@@ -112,8 +118,9 @@ void Form1::CreateControls() {
     countBoxes_[static_cast<std::size_t>(fitting.kind)] = count;
   }
 
-  auto* frame1 = new QGroupBox(QString::fromUtf8(kFrame1Caption), this);
+  auto* frame1 = new QGroupBox(this);
   frame1->setObjectName(QStringLiteral("Frame1"));
+  frame1->setTitle(QString::fromUtf8(kFrame1Caption));
   frame1->setGeometry(kFrame1Box.Pixels());
   // The caption sits on the frame's top line, so the result box below it stays inside the frame
   // (styles that draw the caption above the frame would push the line onto the result box).
@@ -195,10 +202,7 @@ void Form1::Command1Click() {
 }
 
 void Form1::ShowResult() {
-  const QString value = QString::fromStdString(FormatSingle(state_.EffectiveLength));
-  label10_->setText(value);
-  label10_->setAccessibleName(value.trimmed() + QLatin1Char(' ') +
-                              QString::fromUtf8(kResultUnitSpoken));
+  label10_->setText(QString::fromStdString(FormatSingle(state_.EffectiveLength)));
   // Screen readers drop a label's name and text changes; a focus change they always speak.
   if (label10_->focusPolicy() != Qt::NoFocus) label10_->setFocus(Qt::OtherFocusReason);
 }

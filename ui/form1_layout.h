@@ -110,6 +110,7 @@ inline constexpr TwipsBox kLabel10Box = {120, 240, 1335, 300};
 inline constexpr LabelLayout kResultUnit = {"Label11", {1560, 240, 255, 255}, "m"};
 inline constexpr const char* kResultDescription = "Efektif Boru Uzunluğu, metre";
 inline constexpr const char* kResultUnitSpoken = "metre";
+inline constexpr const char* kResultEmptySpoken = "boş";
 inline constexpr TwipsBox kCommand1Box = {4200, 2640, 1935, 375};
 inline constexpr const char* kCommand1Text = "Hesapla";
 

@@ -339,7 +339,7 @@ class AccessibilityTest : public QObject {
     QTest::mouseClick(Command1(), Qt::LeftButton);
     QCOMPARE(Result()->text(), QStringLiteral(" 53.6"));
     QCOMPARE(QAccessible::queryAccessibleInterface(Result())->text(QAccessible::Name),
-             QStringLiteral("53.6 metre"));
+             QStringLiteral("Efektif Boru Uzunluğu 53.6 metre"));
   }
 
   // With a screen reader the focus moves to the result after every way of pressing the button,
@@ -363,7 +363,7 @@ class AccessibilityTest : public QObject {
     }
     QCOMPARE(QApplication::focusWidget(), Result());
     QCOMPARE(QAccessible::queryAccessibleInterface(Result())->text(QAccessible::Name),
-             QStringLiteral("53.6 metre"));
+             QStringLiteral("Efektif Boru Uzunluğu 53.6 metre"));
     QVERIFY(QAccessible::queryAccessibleInterface(Result())->state().focused);
     // Back to the button and forth to the result again, from the keyboard.
     QTest::keyClick(Result(), Qt::Key_Backtab);

@@ -575,7 +575,7 @@ class Form1Test : public QObject {
     Press();
     QAccessibleInterface* accessible =
         QAccessible::queryAccessibleInterface(Find<QLabel>(QStringLiteral("Label10")));
-    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("0 metre"));
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Efektif Boru Uzunluğu 0 metre"));
     QCOMPARE(accessible->text(QAccessible::Description),
              QStringLiteral("Efektif Boru Uzunluğu, metre"));
   }

@@ -12,9 +12,10 @@ import threading
 import time
 import tty
 
-from desktop import Desktop, Failure, test_main
+from desktop import Desktop, Failure, run, test_main
 
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
+# A line of speech, with its voice after it ({…}, or [{…}] for flat review's lines).
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?$")
 STEP_SECONDS = 10
 
 
@@ -91,6 +92,23 @@ class OrcaTest:
     def keys(self, *keys):
         return lambda: self.desktop.key(*keys)
 
+    def keys_alone(self, *keys):
+        """Keys pressed long enough after the last ones that Orca does not count them as a
+        second press of the same command."""
+        return lambda: (time.sleep(1), self.desktop.key(*keys))
+
+    def click(self, x, y):
+        """A left click at a point of the window, in its logical pixels, the button held down
+        as long as a hand holds it."""
+        return lambda: run(["xdotool", "mousemove", "--window", self.desktop.window, str(x),
+                            str(y), "mousedown", "1", "sleep", "0.15", "mouseup", "1"], 10)
+
+    def never_said(self, part):
+        """Fails when the last step's speech holds part."""
+        name, spoken = self.transcript[-1]
+        if part in " ".join(" | ".join(spoken).split()):
+            raise Failure(f"{name}: Orca said {part!r}: {spoken}")
+
     def typed(self, text):
         return lambda: self.desktop.type(text)
 
@@ -111,6 +129,8 @@ TAB_WALK = [
     ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre")),
 ]
 RESULT = ("Efektif Boru Uzunluğu", "53.6 metre")
+# The middle of "Hesapla" (4200, 2640, 1935 × 375 twips).
+BUTTON = (344, 188)
 
 
 def run_test(test):
@@ -119,6 +139,8 @@ def run_test(test):
         if name == "Tab to the button":
             # Pressed on the empty window, the button calculates 0 and the focus moves on to
             # the result: the result the worked example gives later is computed, not left over.
+            test.step("Tab to the empty result", test.keys("Tab"), "Efektif Boru Uzunluğu boş")
+            test.step("Shift+Tab back to the button", test.keys("shift+Tab"), "Hesapla")
             test.step("press Hesapla with Enter, nothing typed", test.keys("Return"),
                       "Efektif Boru Uzunluğu", "0 metre")
 
@@ -143,7 +165,34 @@ def run_test(test):
     test.step("Shift+Tab back to the button", test.keys("shift+Tab"), "Hesapla")
     test.step("Tab to hear the result again", test.keys("Tab"), *RESULT)
     # Orca's where-am-I (keypad Enter in its desktop layout) names the focused result.
-    test.step("where am I on the result", test.keys("KP_Enter"), "53.6 metre")
+    test.step("where am I on the result", test.keys("KP_Enter"),
+              "Efektif Boru Uzunluğu 53.6 metre")
+    test.step("title of the window", test.keys_alone("Insert+KP_Enter"), "Kolvaran")
+
+    # A mouse click leaves the focus on the result; the result is read every time.
+    test.step("click Hesapla, the focus on the result", test.click(*BUTTON),
+              "Efektif Boru Uzunluğu 53.6 metre")
+    test.step("to check valves", test.keys("Tab"), "Çek Valf")
+    test.step("type 2", test.keys("ctrl+a", "2"), "2")
+    test.step("Shift+Tab back to the result", test.keys("shift+Tab"), "53.6 metre")
+    test.step("click Hesapla, two check valves", test.click(*BUTTON),
+              "Efektif Boru Uzunluğu 68.6 metre")
+    test.step("click Hesapla once more", test.click(*BUTTON), "Efektif Boru Uzunluğu 68.6 metre")
+
+    # Flat review reads the result's line: the result with its caption, its unit once.
+    test.step("enter flat review", test.keys("KP_Subtract"), "flat review")
+    test.step("read the result's line", test.keys("KP_Up"), "Efektif Boru Uzunluğu 68.6 metre")
+    test.never_said("metre m")
+    test.step("leave flat review", test.keys("KP_Subtract"), "flat review")
+
+    # Opening the diameter list names the entry the arrow keys start from.
+    test.step("Shift+Tab to the button", test.keys("shift+Tab"), "Hesapla")
+    test.step("Shift+Tab to the diameter", test.keys("shift+Tab"), "Boru İç Çapı")
+    test.step("open the diameter list", test.keys("alt+Down"), '27.2 (1", DN 25)')
+    test.step("down the list", test.keys("Down", "Down"), '53.0 (2", DN 50)')
+    test.step("choose DN 50", test.keys("Return"), "53.0")
+    test.step("open the diameter list again", test.keys("alt+Down"), '53.0 (2", DN 50)')
+    test.step("close the list", test.keys("Escape"))
 
 
 def main():

@@ -1,0 +1,79 @@
+#include "ui/window_accessible.h"
+
+#include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "ui/form1_layout.h"
+
+namespace kolvaran::ui {
+namespace {
+
+// Without this a plain top-level widget is a "filler" to assistive technologies, and a screen
+// reader's title command finds no window to name.
+class WindowAccessible : public QAccessibleWidget {
+ public:
+  explicit WindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+};
+
+// "Efektif Boru Uzunluğu 53.6 metre", or "… boş" before the first calculation: what a screen
+// reader says on arrival, on its where-am-I and in its flat review of the window alike.
+class ResultAccessible : public QAccessibleWidget {
+ public:
+  explicit ResultAccessible(QLabel* result) : QAccessibleWidget(result, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text type) const override {
+    if (type != QAccessible::Name) return QAccessibleWidget::text(type);
+    const QString value = static_cast<QLabel*>(widget())->text().trimmed();
+    const QString spoken = value.isEmpty()
+                               ? QString::fromUtf8(kResultEmptySpoken)
+                               : value + QLatin1Char(' ') + QString::fromUtf8(kResultUnitSpoken);
+    return QString::fromUtf8(kFrame1Caption) + QLatin1Char(' ') + spoken;
+  }
+};
+
+// The frame and the unit label beside the result: the result's name already says both.
+class SilentGroupAccessible : public QAccessibleWidget {
+ public:
+  explicit SilentGroupAccessible(QWidget* frame)
+      : QAccessibleWidget(frame, QAccessible::Grouping) {}
+  QString text(QAccessible::Text type) const override {
+    return type == QAccessible::Name ? QString() : QAccessibleWidget::text(type);
+  }
+};
+
+class HiddenLabelAccessible : public QAccessibleWidget {
+ public:
+  explicit HiddenLabelAccessible(QWidget* label)
+      : QAccessibleWidget(label, QAccessible::StaticText) {}
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.invisible = true;
+    return state;
+  }
+};
+
+// Qt asks once per object and keeps the answer, so the window names these controls before
+// anything can ask about them.
+QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
+  auto* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr || !widget->window()->inherits("kolvaran::ui::Form1")) return nullptr;
+  if (className == QLatin1String("kolvaran::ui::Form1")) return new WindowAccessible(widget);
+  const QString name = widget->objectName();
+  if (className == QLatin1String("QGroupBox") && name == QLatin1String("Frame1")) {
+    return new SilentGroupAccessible(widget);
+  }
+  if (className != QLatin1String("QLabel")) return nullptr;
+  if (name == QLatin1String("Label10")) return new ResultAccessible(static_cast<QLabel*>(widget));
+  if (name == QLatin1String(kResultUnit.name)) return new HiddenLabelAccessible(widget);
+  return nullptr;
+}
+
+}  // namespace
+
+void InstallWindowAccessibility() {
+  QAccessible::removeFactory(WindowFactory);
+  QAccessible::installFactory(WindowFactory);
+}
+
+}  // namespace kolvaran::ui
