@@ -58,6 +58,10 @@ TEST(ReadNumber, TakesTheLongestNumericPrefix) {
       {"*7", 0.0},
       {",7", 0.0},
       {"/7", 0.0},
+      {"1e(5", 1.0},  // nor after the exponent mark
+      {"1e*5", 1.0},
+      {"1e,5", 1.0},
+      {"1e/5", 1.0},
       {"1\r2", 1.0},  // only blanks, tabs and line feeds are removed
       {"\xC2\xA0"
        "1",
@@ -121,6 +125,9 @@ TEST(ReadNumber, BeyondTheBinary64RangeGoesToInfinityOrTheNearestTinyValue) {
       {"0." + std::string(400, '0') + "1e10", 0.0},  // the leading zeros count here
       {"-1e400", -kInfinity},
       {"1e99999999999999999999", kInfinity},
+      {"1e18446744073709551616", kInfinity},  // 2^64: an exponent that wraps round reads 1e0
+      {"1e18446744073709551617", kInfinity},
+      {"-1e18446744073709551616", -kInfinity},
       {"1000000e303", kInfinity},
       {"1.7976931348623159e308", kInfinity},  // above the midpoint past the largest double
       {"1.7976931348623157e308", 0x1.fffffffffffffp+1023},
@@ -129,6 +136,7 @@ TEST(ReadNumber, BeyondTheBinary64RangeGoesToInfinityOrTheNearestTinyValue) {
       {"-1e-400", -0.0},
       {"10e-330", 0.0},
       {"1e-99999999999999999999", 0.0},
+      {"1e-18446744073709551616", 0.0},
       {"2.4e-324", 0.0},                      // below half the smallest subnormal
       {"2.5e-324", 0x0.0000000000001p-1022},  // above it: the smallest subnormal
       {"4e-320", 0x0.0000000001fap-1022},
