@@ -100,24 +100,35 @@ class LineEditAccessible : public QAccessibleWidget,
     return {};
   }
 
-  // Geometry, from the caret's rectangle: the text runs left to right on one line.
+  // Geometry, from the caret's rectangle: the text runs left to right on one line. The box
+  // reports the caret widened alike on both sides, so the caret line stands in its middle.
   QRect characterRect(int offset) const override {
     const QString all = Edit()->text();
     if (offset < 0 || offset >= all.size()) return {};
     const QFontMetrics metrics = Edit()->fontMetrics();
     const QRect caret = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const int caretAt = Edit()->cursorPosition();
-    const int x = caret.x() + metrics.horizontalAdvance(all.left(offset)) -
+    const int x = caret.x() + caret.width() / 2 + metrics.horizontalAdvance(all.left(offset)) -
                   metrics.horizontalAdvance(all.left(caretAt));
     const QRect local(x, caret.y(), metrics.horizontalAdvance(all.mid(offset, 1)), caret.height());
     return local.translated(Edit()->mapToGlobal(QPoint(0, 0)));
   }
+  // The character under the point, not the caret position nearest to it: the nearest position
+  // is the character's own start or its end, the next one's start.
   int offsetAtPoint(const QPoint& point) const override {
     const QPoint local = Edit()->mapFromGlobal(point);
-    return Edit()->rect().contains(local) ? Edit()->cursorPositionAt(local) : -1;
+    if (!Edit()->rect().contains(local)) return -1;
+    const int nearest = Edit()->cursorPositionAt(local);
+    for (const int offset : {nearest, nearest - 1}) {
+      if (characterRect(offset).contains(point)) return offset;
+    }
+    return -1;
   }
+  // The box scrolls to its cursor only when it paints: the end is painted into sight first, then
+  // the cursor goes to the start, which stays in sight unless the part is wider than the box.
   void scrollToSubstring(int startIndex, int endIndex) override {
     Edit()->setCursorPosition(endIndex);
+    Edit()->repaint();
     Edit()->setCursorPosition(startIndex);
   }
 

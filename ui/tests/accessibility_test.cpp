@@ -62,7 +62,6 @@ class AccessibilityTest : public QObject {
 
  private:
   std::unique_ptr<Form1> form_;
-
   template <typename T>
   T* Find(const QString& name) const {
     return kolvaran::ui::testing::FindControl<T>(*form_, name);
@@ -151,6 +150,8 @@ class AccessibilityTest : public QObject {
     row("25.5 word before end", "Text1", "25.5", Before, kWord, 4, "", 0, 0);
     row("25.5 char after 0", "Text1", "25.5", After, kChar, 0, "5", 1, 2);
     row("25.5 char after 3", "Text1", "25.5", After, kChar, 3, "", 4, 4);
+    row("25.5 char after end", "Text1", "25.5", After, kChar, 4, "", 4, 4);
+    row("25.5 char after past end", "Text1", "25.5", After, kChar, 9, "", 4, 4);
     row("25.5 word after end", "Text1", "25.5", After, kWord, 4, "", 4, 4);
     row("25.5 sentence after past end", "Text1", "25.5", After, kSentence, 7, "", 4, 4);
     // Two sentences and two words: a sentence takes its blank, a word its blanks and signs.
@@ -161,6 +162,13 @@ class AccessibilityTest : public QObject {
     row("A. B word at 2", "Text1", "A. B", At, kWord, 2, "A. ", 0, 3);
     row("A. B word after 2", "Text1", "A. B", After, kWord, 2, "B", 3, 4);
     row("A. B word before 3", "Text1", "A. B", Before, kWord, 3, "A. ", 0, 3);
+    // A box holds one line, one paragraph: never split into sentences.
+    row("A. B line at 1", "Text1", "A. B", At, kLine, 1, "A. B", 0, 4);
+    row("A. B paragraph at 1", "Text1", "A. B", At, QAccessible::ParagraphBoundary, 1, "A. B", 0,
+        4);
+    row("A. B whole text at 4", "Text1", "A. B", At, QAccessible::NoBoundary, 4, "A. B", 0, 4);
+    row("A. B paragraph after 0", "Text1", "A. B", After, QAccessible::ParagraphBoundary, 0, "", 4,
+        4);
     // A character is what the reader sees as one: a letter with its combining accent.
     row("accent char at 0", "Text1", "e\u0301x", At, kChar, 0, "e\u0301", 0, 2);
     row("accent char at 1", "Text1", "e\u0301x", At, kChar, 1, "e\u0301", 0, 2);
@@ -395,6 +403,41 @@ class AccessibilityTest : public QObject {
     QAccessible::setActive(false);
     QCOMPARE(QApplication::focusWidget(), Command1());
     QCOMPARE(Result()->focusPolicy(), Qt::NoFocus);
+  }
+
+  // The window is a frame named by its title: a screen reader's title command reads it.
+  void windowIsAFrameWithItsTitle() {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Kolvaran"));
+  }
+
+  // The result speaks for its block, before the first calculation too; the block's frame and
+  // its unit label say nothing of their own, so nothing is said twice.
+  void resultSpeaksForItsBlock_data() {
+    QTest::addColumn<bool>("calculate");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("before the first calculation") << false << "Efektif Boru Uzunluğu boş";
+    QTest::newRow("after one") << true << "Efektif Boru Uzunluğu 53.6 metre";
+  }
+  void resultSpeaksForItsBlock() {
+    QFETCH(bool, calculate);
+    QFETCH(QString, name);
+    if (calculate) {
+      TypeWorkedExample();
+      QTest::mouseClick(Command1(), Qt::LeftButton);
+    }
+    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(Result());
+    QCOMPARE(result->text(QAccessible::Name), name);
+    QCOMPARE(result->role(), QAccessible::StaticText);
+    QAccessibleInterface* frame = result->parent();
+    QCOMPARE(frame->object()->objectName(), QStringLiteral("Frame1"));
+    QCOMPARE(frame->text(QAccessible::Name), QString());
+    QAccessibleInterface* unit =
+        QAccessible::queryAccessibleInterface(Find<QLabel>(QStringLiteral("Label11")));
+    QVERIFY(unit->state().invisible);
+    QVERIFY(Find<QLabel>(QStringLiteral("Label11"))->isVisible());  // on the screen all the same
+    QVERIFY(!result->state().invisible);
   }
 
   void focusOrderFollowsTheScreenReader() {
