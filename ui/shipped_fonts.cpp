@@ -8,11 +8,17 @@
 namespace kolvaran::ui {
 
 void RegisterShippedFonts() {
-  const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-  const QStringList files = folder.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
-  for (const QString& file : files) {
-    QFontDatabase::addApplicationFont(folder.filePath(file));
+  RegisterFontsIn(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+}
+
+QList<int> RegisterFontsIn(const QString& folder) {
+  const QDir fonts(folder);
+  QList<int> ids;
+  for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")}, QDir::Files, QDir::Name)) {
+    const int id = QFontDatabase::addApplicationFont(fonts.filePath(file));
+    if (id >= 0) ids << id;
   }
+  return ids;
 }
 
 }  // namespace kolvaran::ui

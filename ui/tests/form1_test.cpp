@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
 #include <cstdlib>
@@ -247,6 +250,29 @@ class Form1Test : public QObject {
     const QFontInfo result(Find<QLabel>(QStringLiteral("Label10"))->font());
     QVERIFY(result.bold());
     QCOMPARE(result.family(), QStringLiteral("Liberation Sans"));
+  }
+
+  // Every .ttf file of a fonts folder is registered, and nothing else in it; Windows ships one
+  // beside the program, and this is where a Linux build sees it work.
+  void fontsFolderIsRegistered() {
+    QString source = QStringLiteral(KOLVARAN_TEST_FONT);
+    if (!QFileInfo::exists(source)) {
+      source = QCoreApplication::applicationDirPath() +
+               QStringLiteral("/fonts/LiberationSans-Regular.ttf");
+    }
+    if (!QFileInfo::exists(source)) QSKIP("no Liberation Sans file here");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::copy(source, folder.filePath(QStringLiteral("LiberationSans-Regular.ttf"))));
+    QVERIFY(QFile::copy(source, folder.filePath(QStringLiteral("LiberationSans.txt"))));
+    const QList<int> ids = kolvaran::ui::RegisterFontsIn(folder.path());
+    QStringList families;
+    for (const int id : ids) {
+      families += QFontDatabase::applicationFontFamilies(id);
+      QFontDatabase::removeApplicationFont(id);  // its file goes with the folder
+    }
+    QCOMPARE(families, QStringList{QStringLiteral("Liberation Sans")});
+    QCOMPARE(kolvaran::ui::RegisterFontsIn(folder.filePath(QStringLiteral("none"))), QList<int>{});
   }
 
   // A clipped caption is a bug; measured with the fonts the window really uses.
