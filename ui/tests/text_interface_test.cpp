@@ -249,12 +249,31 @@ class TextInterfaceTest : public QObject {
       QVERIFY2(rect.x() == expected.x() && rect.y() == expected.y(), qPrintable(where));
       QVERIFY2(rect.height() == expected.height(), qPrintable(where));
       QVERIFY2(rect.width() == metrics.horizontalAdvance(value.at(offset)), qPrintable(where));
-      QVERIFY2(text->offsetAtPoint(rect.center()) == offset, qPrintable(where));
+      // Its left edge, its middle and its last column are that character.
+      for (const int x : {rect.left(), rect.center().x(), rect.right()}) {
+        QVERIFY2(text->offsetAtPoint(QPoint(x, rect.center().y())) == offset, qPrintable(where));
+      }
     }
     QCOMPARE(text->characterRect(-1), QRect());
     QCOMPARE(text->characterRect(static_cast<int>(value.size())), QRect());
     const QPoint outside = edit->mapToGlobal(QPoint(edit->width() + 5, edit->height() / 2));
     QCOMPARE(text->offsetAtPoint(outside), -1);
+    const QRect last = text->characterRect(static_cast<int>(value.size()) - 1);
+    const QPoint pastTheText(last.right() + 3, last.center().y());
+    QVERIFY(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).contains(pastTheText));
+    QCOMPARE(text->offsetAtPoint(pastTheText), -1);
+  }
+
+  // A character scrolled out of the box is at no point: not even where it would stand.
+  void hiddenCharacterIsAtNoPoint() {
+    QLineEdit* edit = Text1();
+    edit->setText(QString(200, QLatin1Char('7')));
+    edit->setCursorPosition(200);
+    edit->repaint();
+    QAccessibleTextInterface* text = TextOf(edit);
+    const QRect first = text->characterRect(0);
+    QVERIFY(first.right() < edit->mapToGlobal(QPoint(0, 0)).x());
+    QCOMPARE(text->offsetAtPoint(first.center()), -1);
   }
 
   // A part of a long text a reader asks for is scrolled into the box, both its ends.
