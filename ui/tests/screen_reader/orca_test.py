@@ -98,10 +98,12 @@ class OrcaTest:
         return lambda: (time.sleep(1), self.desktop.key(*keys))
 
     def click(self, x, y):
-        """A left click at a point of the window, in its logical pixels, the button held down
-        as long as a hand holds it."""
+        """A left click at a point of the window, in its logical pixels, held down as a hand
+        holds it. The press takes the focus to the button and the release back to the result;
+        Orca keeps only the last of the focus changes it has not handled yet, so a click of no
+        length at all (xdotool's own) reaches Orca as no change."""
         return lambda: run(["xdotool", "mousemove", "--window", self.desktop.window, str(x),
-                            str(y), "mousedown", "1", "sleep", "0.15", "mouseup", "1"], 10)
+                            str(y), "mousedown", "1", "sleep", "0.4", "mouseup", "1"], 10)
 
     def never_said(self, part):
         """Fails when the last step's speech holds part."""
