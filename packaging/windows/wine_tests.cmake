@@ -42,6 +42,17 @@ add_test(NAME windows.program_folder
   COMMAND ${tests}/check_program.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
           ${artefact_base}-windows-x64.zip ${PROJECT_VERSION}
           ${tests}/expected_files.txt)
+add_test(NAME windows.hardening
+  COMMAND ${tests}/check_hardening.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
+          ${PROJECT_BINARY_DIR}/compile_commands.json ${PROJECT_BINARY_DIR}/kolvaran.map
+          $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+          $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QModernWindowsStylePlugin>)
+# The last commit built twice more, from two clones (scripts/windows bundles it), with the cached
+# Qt: the zip and the installer must come out the same bytes.
+add_test(NAME windows.reproducible
+  COMMAND ${tests}/check_reproducible.sh ${KOLVARAN_WINDOWS_OUTPUT}/commit.bundle
+          ${CMAKE_CURRENT_BINARY_DIR}/reproducible)
+set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900)
 add_test(NAME windows.installer
   COMMAND ${tests}/installer_test.sh ${artefact_base}-setup.exe ${CMAKE_CURRENT_BINARY_DIR}/installer
           ${tests}/expected_files.txt)
