@@ -34,7 +34,7 @@ for flag in -fstack-protector-strong -D_FORTIFY_SOURCE=2 '-O[123s]'; do
   [ "$total" -gt 0 ] && [ "$missing" -eq 0 ] ||
     fail "$missing of $total compile lines lack $flag"
 done
-echo "compile lines with -fstack-protector-strong, -D_FORTIFY_SOURCE=2 and optimisation: $total"
+echo "compile lines checked for -fstack-protector-strong, -D_FORTIFY_SOURCE=2 and -O: $total"
 
 # The link map names, for each symbol taken from a library, the archive member that defined it
 # and the object that asked for it; an import library (.dll.a) would mean a DLL at run time.
@@ -51,5 +51,5 @@ for dll in "$@"; do
   x86_64-w64-mingw32-nm "$dll" | grep -q ' T __stack_chk_fail$' ||
     fail "$(basename "$dll") was built without the stack protector"
 done
-[ $# -eq 0 ] || echo "Qt built with the stack protector: $# files"
+[ $# -eq 0 ] || echo "Qt files checked for the stack protector: $#"
 exit $status

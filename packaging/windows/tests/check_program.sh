@@ -29,11 +29,12 @@ done
 
 # The manifest Windows reads when it starts the program (resource 1 of type 24), fact by fact:
 # what to look up in it (local names, whatever the namespaces) and what it must say.
-manifest=$(wrestool -x -t 24 -n 1 "$exe") || fail "kolvaran.exe has no application manifest"
+manifest=$(wrestool -x --raw -t 24 -n 1 "$exe") || fail "kolvaran.exe has no application manifest"
 [ -n "$manifest" ] || fail "kolvaran.exe has no application manifest"
 echo "$manifest" | xmllint --noout - || fail "kolvaran.exe's manifest is not well-formed XML"
 ask() { echo "$manifest" | xmllint --xpath "$1" - 2>/dev/null || true; }
 el() { echo "//*[local-name()='$1']"; }
+child() { echo "*[local-name()='$1']"; }
 while IFS='|' read -r fact query want; do
   [ -n "$fact" ] || continue
   got=$(ask "$query")
@@ -44,10 +45,10 @@ no UI access|string($(el requestedExecutionLevel)/@uiAccess)|false
 Windows 10 and 11|count($(el supportedOS)[@Id='{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}'])|1
 per-monitor DPI awareness v2|normalize-space($(el dpiAwareness))|PerMonitorV2
 DPI awareness before Windows 10 1607|normalize-space($(el dpiAware))|true/pm
-Common Controls|string($(el dependentAssembly)/$(el assemblyIdentity)/@name)|Microsoft.Windows.Common-Controls
-Common Controls version|string($(el dependentAssembly)/$(el assemblyIdentity)/@version)|6.0.0.0
-Common Controls publisher|string($(el dependentAssembly)/$(el assemblyIdentity)/@publicKeyToken)|6595b64144ccf1df
-program version|string(/*/*[local-name()='assemblyIdentity']/@version)|$version.0
+Common Controls|string($(el dependentAssembly)/$(child assemblyIdentity)/@name)|Microsoft.Windows.Common-Controls
+Common Controls version|string($(el dependentAssembly)/$(child assemblyIdentity)/@version)|6.0.0.0
+Common Controls publisher|string($(el dependentAssembly)/$(child assemblyIdentity)/@publicKeyToken)|6595b64144ccf1df
+program version|string(/*/$(child assemblyIdentity)/@version)|$version.0
 FACTS
 # Windows reads each of these only in its own namespace: the right value in another is ignored.
 for pair in "dpiAwareness http://schemas.microsoft.com/SMI/2016/WindowsSettings" \

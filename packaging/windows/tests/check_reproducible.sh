@@ -15,7 +15,7 @@ mkdir -p "$scratch"
 first=$scratch/first/kolvaran
 second=$scratch/second/elsewhere/kolvaran
 for clone in "$first" "$second"; do
-  git -c advice.detachedHead=false clone --quiet "$bundle" "$clone"
+  git -c advice.detachedHead=false -c init.defaultBranch=main clone --quiet "$bundle" "$clone"
   env -u SOURCE_DATE_EPOCH "$clone/scripts/windows" --artefacts >"$clone.log" 2>&1 ||
     { cat "$clone.log"; exit 1; }
 done
