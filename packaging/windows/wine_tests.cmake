@@ -46,7 +46,8 @@ add_test(NAME windows.hardening
   COMMAND ${tests}/check_hardening.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
           ${PROJECT_BINARY_DIR}/compile_commands.json ${PROJECT_BINARY_DIR}/kolvaran.map
           $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
-          $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> $<TARGET_FILE:Qt6::QModernWindowsStylePlugin>)
+          $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
+          $<TARGET_FILE:Qt6::QModernWindowsStylePlugin>)
 # The last commit built twice more, from two clones (scripts/windows bundles it), with the cached
 # Qt: the zip and the installer must come out the same bytes.
 add_test(NAME windows.reproducible

@@ -39,7 +39,8 @@ echo "compile lines checked for -fstack-protector-strong, -D_FORTIFY_SOURCE=2 an
 # The link map names, for each symbol taken from a library, the archive member that defined it
 # and the object that asked for it; an import library (.dll.a) would mean a DLL at run time.
 for symbol in __stack_chk_fail __stack_chk_guard; do
-  member=$(awk -v s="($symbol)" '$NF == s && prev ~ /\.a\(/ { print prev; exit } { prev = $0 }' "$map")
+  member=$(awk -v s="($symbol)" '$NF == s && prev ~ /\.a\(/ { print prev; exit }
+    { prev = $0 }' "$map")
   case $member in
   "") fail "kolvaran.exe does not use $symbol: no stack protector in it" ;;
   *.dll.a\(*) fail "kolvaran.exe imports $symbol from a DLL: $member" ;;

@@ -38,9 +38,10 @@ for file in "$out"/*.zip "$out"/*.exe; do
   fi
 done
 # Which files inside differ, when the zips do.
+sums() { (cd "$1/build/windows" && find Kolvaran -type f -exec sha256sum {} + | LC_ALL=C sort -k2); }
 if ! cmp -s "$out"/*.zip "$second"/build/windows/*.zip; then
-  (cd "$first/build/windows" && find Kolvaran -type f -exec sha256sum {} + | LC_ALL=C sort -k2) >"$scratch/a"
-  (cd "$second/build/windows" && find Kolvaran -type f -exec sha256sum {} + | LC_ALL=C sort -k2) >"$scratch/b"
+  sums "$first" >"$scratch/a"
+  sums "$second" >"$scratch/b"
   diff "$scratch/a" "$scratch/b" || true
 fi
 
