@@ -47,6 +47,9 @@ KOLVARAN_QT_OPTIONS=(
 # private Qt for Windows, whose plugins the program folder ships, has no reason to.
 KOLVARAN_QT_REVERTED_PATCHES=(enable_skip_plugins.patch)
 
+# Changes to how Qt is built that its options do not show; a new value builds Qt anew.
+KOLVARAN_QT_RECIPE="source paths mapped, time of the changelog"
+
 KOLVARAN_MINGW_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 
 # Writes an apt sources list holding a deb-src line for every deb source the machine already
@@ -120,7 +123,7 @@ ensure_windows_qt() {
   local version key prefix work
   version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
   key=$(windows_build_key "$version" "${KOLVARAN_QT_OPTIONS[@]}" \
-    "${KOLVARAN_QT_REVERTED_PATCHES[@]}")
+    "${KOLVARAN_QT_REVERTED_PATCHES[@]}" "$KOLVARAN_QT_RECIPE")
   prefix="$KOLVARAN_CACHE/qt-${version//[^0-9A-Za-z.]/_}-mingw64-$key"
   if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -140,8 +143,13 @@ ensure_windows_qt() {
     done
   fi
   # Qt's messages name their source files: by made-up folders, since the cache's differs between
-  # machines and the DLLs must not.
+  # machines and the DLLs must not. The linker stamps each DLL's export table with the time,
+  # which strip does not change later: that of the source package's last changelog entry, as
+  # Debian builds its own packages.
   local maps="-ffile-prefix-map=$source=/qt-source -ffile-prefix-map=$work/build=/qt-build"
+  local SOURCE_DATE_EPOCH
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Timestamp)
+  export SOURCE_DATE_EPOCH
   cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$KOLVARAN_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_qt_cmake_dir)" \
