@@ -17,14 +17,20 @@ mkdir -p "$home"
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/kolvaran-session.XXXXXX")
 trap 'rm -rf "$runtime"' EXIT
 
+# A proc of the namespace's own over /proc, made private first so that the mount stays inside
+# (unshare's --mount-proc cannot, where / is no mount point: in a chroot).
+private_proc='mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"'
 isolate=()
-if unshare --pid --fork --mount-proc true 2>/dev/null; then
-  isolate=(unshare --pid --fork --mount-proc --kill-child)
-elif unshare --user --map-current-user --pid --fork --mount-proc true 2>/dev/null; then
-  isolate=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child)
-else
-  echo "no PID namespace here: the session ends its processes itself"
-fi
+for user in "" "--user --map-current-user"; do
+  # shellcheck disable=SC2086
+  command=(unshare $user --pid --fork --mount --propagation unchanged --kill-child
+    /bin/sh -c "$private_proc" session)
+  if "${command[@]}" true 2>/dev/null; then
+    isolate=("${command[@]}")
+    break
+  fi
+done
+[ ${#isolate[@]} -gt 0 ] || echo "no PID namespace here: the session ends its processes itself"
 
 status=0
 # Debian's own Python, which has the AT-SPI bindings.

@@ -28,6 +28,8 @@ SymbolsPreproc "char"
 MODULE = """\
 GenericExecuteSynth "/bin/sh {say} \\'$LANGUAGE\\' \\'$DATA\\'"
 GenericStripPunctChars ""
+# Languages without an entry (Orca 48 asks for "c" under the C locale) keep UTF-8 too.
+GenericDefaultCharset "utf-8"
 GenericLanguage "en" "en" "utf-8"
 GenericLanguage "tr" "tr" "utf-8"
 AddVoice "en" "MALE1" "en"
