@@ -154,13 +154,12 @@ def run_test(test):
 
 def check_voice(voice):
     """Orca's speech reached the test's own speech-dispatcher; shows what the voice was given for
-    the result."""
+    the result, which is not always what Orca said (speech-dispatcher splits "53.6" apart)."""
     given = voice.wait_for("Hesapla")
-    for language, text in given:
-        if "metre" in text and "Efektif" in text:
-            print(f"given to the voice ({language}): {text}")
     if not any("Hesapla" in text for _, text in given):
         raise Failure(f"nothing Orca said reached the test's speech-dispatcher ({voice.said})")
+    for language, text in dict.fromkeys(m for m in given if re.search(r"\d.*metre", m[1])):
+        print(f"given to the voice ({language}): {text}")
 
 
 def main():
