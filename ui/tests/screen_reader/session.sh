@@ -21,7 +21,7 @@ trap 'rm -rf "$runtime"' EXIT
 # (unshare's --mount-proc cannot, where / is no mount point: in a chroot).
 private_proc='mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"'
 isolate=()
-for user in "" "--user --map-current-user"; do
+for user in "" "--user --map-root-user"; do
   # shellcheck disable=SC2086
   command=(unshare $user --pid --fork --mount --propagation unchanged --kill-child
     /bin/sh -c "$private_proc" session)
