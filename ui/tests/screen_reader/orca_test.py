@@ -9,6 +9,7 @@ Usage (inside session.sh): orca_test.py PROGRAM"""
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import threading
@@ -191,6 +192,9 @@ def main():
                 print(f"{name}: {' | '.join(spoken)}")
             if orca.poll() is not None:
                 print(f"Orca ended with status {orca.returncode}")
+                if orca.returncode == -signal.SIGKILL:
+                    print("(killed from outside the test: an 'orca --replace' of this user ends "
+                          "every Orca it can see)")
     print("Orca spoke every caption, unit, value and the result")
 
 

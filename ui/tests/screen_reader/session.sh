@@ -33,6 +33,8 @@ done
 [ ${#isolate[@]} -gt 0 ] || echo "no PID namespace here: the session ends its processes itself"
 
 status=0
+# The tests' modules are imported from the checkout, which gets no bytecode caches.
+export PYTHONDONTWRITEBYTECODE=1
 # Debian's own Python, which has the AT-SPI bindings.
 "${isolate[@]}" /usr/bin/python3 "$here/session.py" "$runtime" "$home" "$@" || status=$?
 
