@@ -23,6 +23,13 @@ from voice import Voice
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*\})?$")
 STEP_SECONDS = 10
 SKIPPED = 77
+# Orca names its process "orca"; "orca --replace" (a user restarting the screen reader, another
+# test) kills every process of that name it sees, and a plain "orca" refuses to start beside one.
+# The test's Orca keeps its interpreter's name, so that neither meets it.
+ORCA = ["/usr/bin/python3", "-c",
+        "import runpy, sys, types; "
+        "sys.modules['setproctitle'] = types.SimpleNamespace(setproctitle=lambda name: None); "
+        "sys.argv[0] = '/usr/bin/orca'; runpy.run_path(sys.argv[0], run_name='__main__')"]
 
 
 class Speech:
@@ -174,7 +181,7 @@ def main():
     with Desktop(program) as desktop:
         voice = Voice(desktop)
         # No --replace: that would end every Orca of the user, wherever it runs.
-        orca = desktop.spawn(["orca", "--debug-file", speech.path, "--user-prefs",
+        orca = desktop.spawn([*ORCA, "--debug-file", speech.path, "--user-prefs",
                               os.path.join(os.environ["HOME"], "orca")],
                              env=dict(os.environ, SPEECHD_ADDRESS=voice.address),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
