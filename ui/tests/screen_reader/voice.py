@@ -28,9 +28,9 @@ SymbolsPreproc "char"
 MODULE = """\
 GenericExecuteSynth "/bin/sh {say} \\'$LANGUAGE\\' \\'$DATA\\'"
 GenericStripPunctChars ""
-# Languages without an entry (Orca 48 asks for "c" under the C locale) keep UTF-8 too.
-GenericDefaultCharset "utf-8"
 GenericLanguage "en" "en" "utf-8"
+# Orca 48 asks for "c" under the C locale; a language without an entry is recoded to Latin-1.
+GenericLanguage "c" "c" "utf-8"
 GenericLanguage "tr" "tr" "utf-8"
 AddVoice "en" "MALE1" "en"
 AddVoice "tr" "MALE1" "tr"
