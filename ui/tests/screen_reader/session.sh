@@ -22,7 +22,7 @@ trap 'rm -rf "$runtime"' EXIT
 private_proc='mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"'
 isolate=()
 for user in "" "--user --map-root-user"; do
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2206  # the user options are words
   command=(unshare $user --pid --fork --mount --propagation unchanged --kill-child
     /bin/sh -c "$private_proc" session)
   if "${command[@]}" true 2>/dev/null; then
