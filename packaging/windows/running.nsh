@@ -11,6 +11,16 @@
 !define CLOSE_WAIT_MS 10000
 
 !macro RunningKolvaranFunctions un
+; $0: a path in, its long form out (C:\Program Files, not C:\PROGRA~1); as it was if not found.
+Function ${un}LongPath
+  Push $1
+  Push $2
+  System::Call 'kernel32::GetLongPathNameW(w r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+  ${IfThen} $2 <> 0 ${|} StrCpy $0 $1 ${|}
+  Pop $2
+  Pop $1
+FunctionEnd
+
 ; $0: a process id in, 1 out when that process runs $INSTDIR\kolvaran.exe, else 0.
 Function ${un}IsKolvaran
   Push $1
@@ -22,8 +32,14 @@ Function ${un}IsKolvaran
     StrCpy $3 ${NSIS_MAX_STRLEN}
     System::Call 'kernel32::QueryFullProcessImageNameW(p r1, i 0, w .r2, *i r3r3) i'
     System::Call 'kernel32::CloseHandle(p r1)'
+    StrCpy $0 "$INSTDIR\kolvaran.exe"
+    Call ${un}LongPath
     ; Windows paths compare without regard to case, as StrCmp does.
-    ${IfThen} $2 == "$INSTDIR\kolvaran.exe" ${|} StrCpy $0 1 ${|}
+    ${If} $2 == $0
+      StrCpy $0 1
+    ${Else}
+      StrCpy $0 0
+    ${EndIf}
   ${EndIf}
   Pop $3
   Pop $2
