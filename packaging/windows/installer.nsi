@@ -48,6 +48,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 The Kolvaran dev
 !insertmacro MUI_PAGE_LICENSE "${FOLDER}\fonts\LICENSE-Liberation.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
+; What was done stays on the screen until the user goes on.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
 !define MUI_FINISHPAGE_RUN "$INSTDIR\kolvaran.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "$(RunKolvaran)"
 !insertmacro MUI_PAGE_FINISH

@@ -138,10 +138,26 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 
+# The uninstaller as Windows starts it copies itself to the temporary folder (~nsuN.tmp), starts
+# the copy and ends at once: the copy's end is what to wait for. NSIS passes the copy the folder
+# as an unquoted "_?=" argument, which a run in place needs as well.
+wait_for_uninstaller_copy() {
+  local tries pid found
+  for tries in $(seq 240); do
+    found=
+    for pid in $(pgrep -f '\\~nsu[^\\]*\.tmp\\' || true); do
+      grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && found=$pid
+    done
+    [ -n "$found" ] || return 0
+    sleep 0.25
+  done
+  fail "the uninstaller's copy still runs after 60 s"
+}
 # Starts the installed program, leaves its process id in kolvaran_pid and its window's in
-# kolvaran_window.
+# kolvaran_window. In a session of its own: a stopped process in the test's process group would
+# be sent SIGHUP by the kernel when that group is orphaned.
 start_kolvaran() {
-  wine "$program" &
+  setsid wine "$program" &
   kolvaran_pid=$!
   started_pids+=("$kolvaran_pid")
   kolvaran_window=$(wait_for_window '^Kolvaran$' 60) || fail "no Kolvaran window appeared"

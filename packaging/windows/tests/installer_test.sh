@@ -27,21 +27,6 @@ expect_status() {
   esac
 }
 
-# The uninstaller as Windows starts it copies itself to the temporary folder (~nsuN.tmp), starts
-# the copy and ends at once: the copy's end is what to wait for. NSIS passes the copy the folder
-# as an unquoted "_?=" argument, which a run in place needs as well.
-wait_for_uninstaller_copy() {
-  local tries pid found
-  for tries in $(seq 240); do
-    found=
-    for pid in $(pgrep -f '\\~nsu[^\\]*\.tmp\\' || true); do
-      grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && found=$pid
-    done
-    [ -n "$found" ] || return 0
-    sleep 0.25
-  done
-  fail "the uninstaller's copy still runs after 60 s"
-}
 silent_uninstall() {
   wine "$uninstaller" /S
   wait_for_uninstaller_copy
