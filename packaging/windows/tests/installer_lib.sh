@@ -11,10 +11,20 @@ cleanup() {
     kill -CONT "$pid" 2>/dev/null || true
     kill "$pid" 2>/dev/null || true
   done
-  [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null || true
+  if [ -n "${WINEPREFIX:-}" ]; then
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+  fi
   [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
+
+# After a passing run: the scratch folder goes too (a failing run's stays, to be looked at).
+finish_and_clean_up() {
+  trap - EXIT
+  cleanup
+  rm -rf "$scratch"
+}
 
 fail() {
   echo "FAIL: $*"
@@ -117,8 +127,9 @@ read_window() {
 # Waits up to SECONDS until WINDOW shows TEXT (an extended regular expression), then keeps its
 # picture as PICTURE; on failure, says what it showed instead.
 wait_for_text() {
-  local window=$1 text=$2 seconds=$3 picture=${4:-} tries seen=""
-  for tries in $(seq $((seconds * 2))); do
+  local window=$1 text=$2 seconds=$3 picture=${4:-} seen=""
+  local deadline=$((SECONDS + seconds))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     seen=$(read_window "$window")
     if grep -qiE "$text" <<<"$seen"; then
       [ -z "$picture" ] || import -window "$window" "$picture"
@@ -127,7 +138,7 @@ wait_for_text() {
     sleep 0.5
   done
   [ -z "$picture" ] || import -window "$window" "$picture" 2>/dev/null || true
-  fail "window $window did not show /$text/ in $seconds s; it read: $seen"
+  fail "window $window ($(xdotool getwindowname "$window" 2>/dev/null)) did not show /$text/ in $seconds s; it read: $seen"
 }
 
 # Presses KEYS in WINDOW, which is given the focus first.

@@ -26,7 +26,7 @@ start_private_windows wine-fonts
 
 # What each page shows, as Tesseract reads it: page|Turkish|English (extended expressions).
 pages=$(cat <<'EOF'
-welcome|Kolvaran Kurulum sihirbazına hoş geldiniz|Welcome to the Kolvaran Setup
+welcome|Kolvaran Kurulum sihirbazına hoş geldiniz|Welcome to Kolvaran Setup
 licence|Lisans Sözleşmesi.*MIT License|License Agreement.*MIT License
 font-licence|Yazı Tipi Lisansı.*Liberation Sans.*SIL|Font Licence.*Liberation Sans.*SIL
 folder|Hedef dizini seçimi.*Program Files|Choose Install Location.*Program Files
@@ -34,8 +34,8 @@ progress|Kurulum tamamlandı|Installation Complete
 finish|Kolvaran Kurulum sihirbazı tamamlanıyor|Completing Kolvaran Setup
 in-use|Kolvaran çalışıyor; bu dosyası kullanımda|Kolvaran is running; this file of it is in use
 aborted|Kurulum iptal edildi|Installation Aborted
-uninstall|Programını Kaldır.*Kaldırılan yer|Uninstall Kolvaran.*Uninstalling from
-uninstalled|Kaldırma tamamlandı|Uninstallation Complete
+uninstall|Programını Kaldır.*Kaldırılan yer|from your computer.*Uninstalling
+uninstalled|Kaldırma.*başarıyla tamamlandı|Uninstall was completed successfully
 EOF
 )
 text() { grep "^$1|" <<<"$pages" | cut -d'|' -f"$column"; }
@@ -126,4 +126,4 @@ echo "$language uninstaller, run under LC_ALL=$other: spoke $language, removed e
 
 cp "$scratch"/installer-"$language"-*.png "$screenshots/"
 ls "$screenshots"/installer-"$language"-*.png
-rm -rf "$scratch"
+finish_and_clean_up

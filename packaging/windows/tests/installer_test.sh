@@ -45,6 +45,20 @@ read_result() {
     tr -d ' \n\f'
 }
 
+# What the installer's manifest tells Windows: without dpiAware, Windows draws its pages at 100 %
+# and scales the picture up on a high-DPI screen, blurred.
+manifest=$(strings "$installer" | grep '<assembly ' || true)
+[ -n "$manifest" ] || fail "no manifest in $installer"
+while IFS='|' read -r what pattern; do
+  grep -qF "$pattern" <<<"$manifest" || fail "the installer's manifest lacks $what ($pattern)"
+done <<'EOF'
+DPI awareness|<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>
+Windows 10 and 11 as a supported system|<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>
+Windows 8.1 as a supported system|<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>
+the administrator's rights it needs for Program Files|<requestedExecutionLevel level="requireAdministrator"
+EOF
+echo "manifest: DPI-aware, Windows 8.1 to 11 supported, runs as administrator"
+
 expect_status 0 "$installer" /S
 [ -f "$folder/kolvaran.exe" ] || fail "nothing installed in $folder"
 (cd "$folder" && find . -type f | sed 's|^\./||' | sort) >"$scratch/installed.txt"
@@ -155,4 +169,4 @@ wineserver --wait
 left=$(find "$WINEPREFIX/drive_c" -iname '*kolvaran*' -o -path '*/~nsu*.tmp/*')
 [ -z "$left" ] || fail "after a restart, uninstalling left $left"
 echo "a silent uninstall over a running Kolvaran: closed it (status 0); folder, Start-menu entry, installed programs' entry and temporary copy gone"
-rm -rf "$scratch"
+finish_and_clean_up
