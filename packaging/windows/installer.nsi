@@ -39,7 +39,8 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 The Kolvaran dev
 !define MUI_ABORTWARNING
 
 !insertmacro MUI_PAGE_WELCOME
-; The text names the button in our words: a translation may name it otherwise than its label.
+; The text names the button as it reads (a translation named it otherwise); "Kabul ediyorum"
+; does not fit the button.
 !define MUI_LICENSEPAGE_BUTTON "$(AgreeButton)"
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "$(LicenceBottom)"
 !insertmacro MUI_PAGE_LICENSE "${FOLDER}\LICENSE.txt"
@@ -66,9 +67,9 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 The Kolvaran dev
 
 LangString RunKolvaran ${LANG_TURKISH} "Kolvaran'ı çalıştır"
 LangString RunKolvaran ${LANG_ENGLISH} "Run Kolvaran"
-LangString AgreeButton ${LANG_TURKISH} "&Kabul ediyorum"
+LangString AgreeButton ${LANG_TURKISH} "&Katılıyorum"
 LangString AgreeButton ${LANG_ENGLISH} "I &Agree"
-LangString LicenceBottom ${LANG_TURKISH} "Koşulları kabul ediyorsanız Kabul ediyorum'a basın. Kolvaran'ı kurmak için koşulları kabul etmelisiniz."
+LangString LicenceBottom ${LANG_TURKISH} "Koşulları kabul ediyorsanız Katılıyorum'a basın. Kolvaran'ı kurmak için koşulları kabul etmelisiniz."
 LangString LicenceBottom ${LANG_ENGLISH} "If you accept the terms of the agreement, click I Agree to continue. You must accept the agreement to install Kolvaran."
 LangString FontLicenceHeader ${LANG_TURKISH} "Yazı Tipi Lisansı"
 LangString FontLicenceHeader ${LANG_ENGLISH} "Font Licence"

@@ -27,7 +27,7 @@ start_private_windows wine-fonts
 # What each page shows, as Tesseract reads it: page|Turkish|English (extended expressions).
 pages=$(cat <<'EOF'
 welcome|Kolvaran Kurulum sihirbazına hoş geldiniz|Welcome to Kolvaran Setup
-licence|Lisans Sözleşmesi.*MIT License|License Agreement.*MIT License
+licence|Lisans Sözleşmesi.*MIT License.*Katılıyorum|License Agreement.*MIT License.*I Agree
 font-licence|Yazı Tipi Lisansı.*Liberation Sans.*SIL|Font Licence.*Liberation Sans.*SIL
 folder|Hedef dizini seçimi.*Program Files|Choose Install Location.*Program Files
 progress|Kurulum tamamlandı|Installation Complete
