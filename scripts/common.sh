@@ -42,8 +42,22 @@ ensure_turkish_locale() {
   fi
 }
 
+# The package of the Liberation 2 fonts, the window's font: Debian 12 ships them as
+# fonts-liberation2 beside the old 1.x fonts-liberation; Debian 13 moved them into
+# fonts-liberation and keeps fonts-liberation2 as an empty transitional package.
+liberation_fonts_package() {
+  local candidate
+  candidate=$(apt-cache policy fonts-liberation 2>/dev/null | awk '/Candidate:/ { print $2 }')
+  if [ -n "$candidate" ] && [ "$candidate" != "(none)" ] &&
+    dpkg --compare-versions "$candidate" ge 1:2; then
+    echo fonts-liberation
+  else
+    echo fonts-liberation2
+  fi
+}
+
 # What building the program needs.
-KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev fonts-liberation2)
+KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev "$(liberation_fonts_package)")
 
 # Configures a build folder; a CMake warning fails the configuration.
 configure() {

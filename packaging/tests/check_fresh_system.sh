@@ -1,44 +1,43 @@
 #!/usr/bin/env bash
-# On a fresh minimal Debian 12, in a chroot: `apt install ./kolvaran_….deb` brings in what the
-# program needs and the program starts; `apt remove kolvaran` takes away every file and folder of
-# the package, adds nothing and leaves no trace in dpkg. What the dependencies' own scripts leave
-# after `apt autoremove --purge` (systemd and D-Bus come in through Qt's recommendations) is
-# listed, not judged. Needs root and the machine's apt sources; creates the chroot when missing.
-# Usage: check_fresh_system.sh PACKAGE.deb CHROOT-FOLDER
+# On a fresh minimal Debian of RELEASE, in a chroot: `apt install ./kolvaran_….deb` brings in what
+# the program needs and the program starts; `apt remove kolvaran` takes away every file and folder
+# of the package, adds nothing and leaves no trace in dpkg. What the dependencies' own scripts
+# leave after `apt autoremove --purge` (systemd and D-Bus come in through Qt's recommendations) is
+# listed, not judged. A package built on Debian 12 is checked on a fresh Debian 13 this way too:
+# the renamed libraries there provide the old names. Needs root and the machine's apt sources;
+# makes the chroot in CHROOT-FOLDER when it is missing.
+# Usage: check_fresh_system.sh RELEASE PACKAGE.deb CHROOT-FOLDER
 set -euo pipefail
 export LC_ALL=C  # one collation for sort and comm
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
-deb=$(realpath "$1")
-root=$(realpath -m "$2")
+source "$KOLVARAN_ROOT/scripts/release_root.sh"
+release=$1
+deb=$(realpath "$2")
+root=$(realpath -m "$3")
 
-ensure_packages debootstrap
-# The chroot fetches from wherever this machine's apt does.
-sources=$(apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' \
-  'Created-By: Packages' | awk '$1 == "deb" && $3 ~ /^bookworm/' | sort -u)
-[ -n "$sources" ] || { echo "no bookworm apt source on this machine" >&2; exit 1; }
-if [ ! -f "$root/etc/debian_version" ]; then
-  mirror=$(echo "$sources" | awk '$3 == "bookworm" { print $2; exit }')
-  echo "Creating a minimal Debian 12 in $root"
-  debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-    { tail -n 20 "$root.debootstrap.log"; exit 1; }
+# Every mount below belongs to a mount namespace of this script's own and ends with it.
+if [ -z "${KOLVARAN_FRESH_NAMESPACE:-}" ]; then
+  KOLVARAN_FRESH_NAMESPACE=1 exec unshare --mount --propagation private --fork -- "$0" "$@"
 fi
-echo "$sources" | awk '{ print $1, $2, $3, $4 }' >"$root/etc/apt/sources.list"
 
-mounted=()
-unmount_all() {
-  local i
-  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}"; done
-}
-trap unmount_all EXIT
-for fs in proc sys dev/pts; do
-  mountpoint -q "$root/$fs" && continue
-  case $fs in
-    proc) mount -t proc proc "$root/proc" ;;
-    sys) mount -t sysfs sysfs "$root/sys" ;;
-    dev/pts) mount -t devpts devpts "$root/dev/pts" ;;
-  esac
-  mounted+=("$root/$fs")
-done
+# The chroot fetches from wherever this machine's apt does.
+sources=$(release_apt_sources "$release")
+[ -n "$sources" ] || { echo "no Debian apt source on this machine to derive $release from" >&2; exit 1; }
+if [ ! -f "$root/etc/debian_version" ]; then
+  ensure_packages mmdebstrap
+  echo "Creating a minimal Debian $release in $root"
+  mkdir -p "$(dirname "$root")"
+  echo "$sources" >"$root.sources.list"
+  mmdebstrap --mode=root --variant=minbase "$release" "$root" "$root.sources.list" \
+    >"$root.mmdebstrap.log" 2>&1 || { tail -n 20 "$root.mmdebstrap.log"; exit 1; }
+fi
+echo "$sources" >"$root/etc/apt/sources.list"
+
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --rbind /dev "$root/dev"
+touch "$root/etc/resolv.conf"
+mount --bind /etc/resolv.conf "$root/etc/resolv.conf"
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 # The files of the system, leaving out what apt and dpkg keep about themselves and logs.
@@ -48,7 +47,7 @@ snapshot() {
     -o -path /var/cache/debconf \) -prune -o -print | sort
 }
 
-# Debian 12 as a new install is today: with its point release and security updates.
+# A new install as it is today: with its point release and security updates.
 in_root apt-get -q update >/dev/null
 in_root apt-get -q -y upgrade >"$root.upgrade.log" 2>&1 || { cat "$root.upgrade.log"; exit 1; }
 in_root apt-get -q -y autoremove --purge >/dev/null

@@ -113,8 +113,16 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | sort >
   diff -u - "$scratch/files" || fail "the package's files differ from $expected"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
-  echo "$depends" | grep -q "$library (>=" || fail "no versioned dependency on $library"
+# The packages of the libraries the program loads, asked of dpkg: Debian 13's 64-bit time_t
+# transition renamed Qt's (libqt6core6t64), so no list of names would hold on both releases.
+for soname in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
+  path=$(ldd "$program" | awk -v soname="$soname" '$1 == soname { print $3 }')
+  # dpkg knows each file by one path: the loader's (/lib/…) on Debian 12, the /usr/lib one after
+  # Debian 13's merged-/usr move.
+  library=$( (dpkg -S "$path" || dpkg -S "$(realpath "$path")") 2>/dev/null | head -n 1 |
+    cut -d: -f1)
+  [ -n "$library" ] || { fail "no installed package holds $soname ($path)"; continue; }
+  echo "$depends" | grep -q "$library (>=" || fail "no versioned dependency on $library ($soname)"
 done
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "the section is not science"
 

@@ -84,6 +84,14 @@ class Form1Test : public QObject {
     while (combo->currentIndex() > entry) QTest::keyClick(combo, Qt::Key_Up);
     QCOMPARE(combo->currentText(), kListTexts[entry]);
   }
+  // Weston's headless compositor has no seat: neither keyboard focus nor the clipboard reach the
+  // window there, while its layout, fonts and drawing are the real compositor's. The tests that
+  // need either say so instead of failing; the offscreen and X11 runs still cover them.
+  bool HasKeyboardFocus() const { return form_->isActiveWindow(); }
+  static bool HasClipboard() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("clipboard probe"));
+    return QGuiApplication::clipboard()->text() == QStringLiteral("clipboard probe");
+  }
   void Paste(QWidget* box, const QString& text) {
     QGuiApplication::clipboard()->setText(text);
     box->setFocus();
@@ -104,7 +112,12 @@ class Form1Test : public QObject {
   void init() {
     form_ = std::make_unique<Form1>();
     form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    // Wayland lets no client activate its own window: there, shown is all a test can wait for.
+    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
+      QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    } else {
+      QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
   }
   void cleanup() { form_.reset(); }
 
@@ -335,7 +348,7 @@ class Form1Test : public QObject {
   }
 
   void initialState() {
-    QCOMPARE(QApplication::focusWidget(), Edit(QStringLiteral("Text1")));
+    if (HasKeyboardFocus()) QCOMPARE(QApplication::focusWidget(), Edit(QStringLiteral("Text1")));
     QCOMPARE(Edit(QStringLiteral("Text1"))->text(), QString());
     QCOMPARE(Combo1()->currentText(), QString());
     QCOMPARE(Combo1()->currentIndex(), -1);
@@ -351,6 +364,7 @@ class Form1Test : public QObject {
   }
 
   void focusWalk() {
+    if (!HasKeyboardFocus()) QSKIP("the platform gives the window no keyboard focus");
     const QStringList order =
         QStringList{QStringLiteral("Text1"), QStringLiteral("Combo1"), QStringLiteral("Command1")} +
         kCountBoxes + QStringList{QStringLiteral("Text1")};
@@ -365,6 +379,7 @@ class Form1Test : public QObject {
   }
 
   void countBoxTakesThreeCharacters() {
+    if (!HasClipboard()) QSKIP("the platform has no clipboard for the window");
     QLineEdit* box = Edit(QStringLiteral("Text5"));
     Type(box, QStringLiteral("1234"));
     QCOMPARE(box->text(), QStringLiteral("123"));
@@ -376,12 +391,13 @@ class Form1Test : public QObject {
     QComboBox* combo = Combo1();
     QTest::mouseClick(combo, Qt::LeftButton, {}, QPoint(combo->width() - 8, combo->height() / 2));
     QAbstractItemView* list = combo->view();
-    QTRY_VERIFY(list->isVisible());
+    // QTRY_VERIFY would do, but Qt 6.8's expansion narrows a long to int (-Wconversion).
+    QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }));
     // The list ignores a release that follows its opening within a double-click interval.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QRect item = list->visualRect(list->model()->index(4, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    QTRY_VERIFY(!list->isVisible());
+    QVERIFY(QTest::qWaitFor([list] { return !list->isVisible(); }));
     QCOMPARE(combo->currentText(), kListTexts[4]);
     Press();
     QCOMPARE(Result(), QStringLiteral(" 0"));
@@ -519,6 +535,7 @@ class Form1Test : public QObject {
   }
 
   void longStraightLengthStaysResponsive() {
+    if (!HasClipboard()) QSKIP("the platform has no clipboard for the window");
     ChooseListEntry(0);
     QElapsedTimer timer;
     timer.start();
