@@ -174,12 +174,18 @@ start_kolvaran() {
   kolvaran_window=$(wait_for_window '^Kolvaran$' 60) || fail "no Kolvaran window appeared"
 }
 
+# Whether the process PID has ended: gone, or a zombie (a child that has ended stays one until
+# waited for).
+process_ended() {
+  [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
+}
+
 # Waits up to SECONDS for the process PID, a child of this shell, to end, and leaves its exit
-# status in end_status. (A child that has ended stays a zombie until waited for.)
+# status in end_status.
 wait_for_end() {
   local pid=$1 seconds=$2 tries
   for tries in $(seq $((seconds * 4))); do
-    if [ ! -e "/proc/$pid" ] || [ "$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null)" = Z ]; then
+    if process_ended "$pid"; then
       end_status=0
       wait "$pid" || end_status=$?
       return 0

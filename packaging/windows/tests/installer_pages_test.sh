@@ -4,8 +4,9 @@
 # every page is reached with the keyboard, read back (Turkish letters included) and kept as
 # build/windows/installer-LANGUAGE-PAGE.png; the finish page starts Kolvaran. Then the wizard over
 # that running Kolvaran: it asks to close it, Retry asks again while it runs, Cancel ends the run
-# non-zero with the installation unchanged, and Retry after closing it installs. Last, the
-# uninstaller on a Windows of the other language still speaks the installer's language.
+# non-zero with the installation unchanged, and Retry after closing it installs. The uninstaller
+# over a running Kolvaran asks the same, and Cancel removes nothing. Last, the uninstaller on a
+# Windows of the other language still speaks the installer's language.
 # Usage: installer_pages_test.sh LANGUAGE INSTALLER SCRATCH SCREENSHOTS
 set -euo pipefail
 language=$1 installer=$2 screenshots=$4
@@ -35,6 +36,7 @@ finish|Kolvaran Kurulum sihirbazı tamamlanıyor|Completing Kolvaran Setup
 in-use|Kolvaran çalışıyor; bu dosyası kullanımda|Kolvaran is running; this file of it is in use
 aborted|Kurulum iptal edildi|Installation Aborted
 uninstall|Programını Kaldır.*Kaldırılan yer|from your computer.*Uninstalling
+uninstall-aborted|Kaldırma.*ptal Edildi|Uninstallation Aborted
 uninstalled|Kaldırma.*başarıyla tamamlandı|Uninstall was completed successfully
 EOF
 )
@@ -91,18 +93,22 @@ expect_wizard_status -ne "0, though it installed nothing"
 diff -u <(echo "$before") <(installation) || fail "the cancelled wizard changed the installation"
 echo "$language wizard over a running Kolvaran: asked to close it, asked again on Retry; Cancel: status $end_status, installation unchanged"
 
+# As a user would: a click on the strip of Kolvaran that shows above the wizard makes it the
+# active window (the X focus alone leaves the message box active for Wine), then Alt+F4.
+close_kolvaran_by_hand() {
+  focus_window "$kolvaran_window"
+  xdotool mousemove --window "$kolvaran_window" 10 10 click 1
+  xdotool key --clearmodifiers alt+F4
+  for tries in $(seq 120); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
+  fail "Kolvaran did not close on Alt+F4"
+}
+
 # Retry once the user has closed it.
 start_wizard "$installer"
 for page in welcome licence font-licence folder; do next "$wizard" "$page"; done
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30
-# As a user would: a click on the strip of it that shows above the wizard makes it the active
-# window (the X focus alone leaves the message box active for Wine), then Alt+F4.
-focus_window "$kolvaran_window"
-xdotool mousemove --window "$kolvaran_window" 10 10 click 1
-xdotool key --clearmodifiers alt+F4
-for tries in $(seq 120); do [ -e "/proc/$kolvaran_pid" ] || break; sleep 0.25; done
-[ ! -e "/proc/$kolvaran_pid" ] || fail "Kolvaran ($kolvaran_pid: $(tr '\0' ' ' <"/proc/$kolvaran_pid/cmdline")) did not close on Alt+F4; focus $(xdotool getwindowfocus) $(xdotool getwindowfocus getwindowname) window $kolvaran_window"
+close_kolvaran_by_hand
 press "$box" Return
 next "$wizard" progress
 wait_for_text "$wizard" "$(text finish)" 60
@@ -114,6 +120,20 @@ xdotool key Return
 expect_wizard_status -eq "not 0, after Retry and a whole install"
 grep -q 'changed by hand' "$folder/LICENSE.txt" && fail "Retry did not replace the program files"
 echo "$language wizard: Retry after Kolvaran closed installed the program"
+
+# The uninstaller over a running Kolvaran asks to close it too; Cancel removes nothing.
+start_kolvaran
+before=$(installation)
+start_wizard "$uninstaller"
+next "$wizard" uninstall
+box=$(message_box "$wizard" "$kolvaran_window")
+wait_for_text "$box" "$(text in-use)" 30
+press "$box" Escape
+next "$wizard" uninstall-aborted "$scratch/installer-$language-uninstall-aborted.png"
+wait_for_uninstaller_copy
+diff -u <(echo "$before") <(installation) || fail "the cancelled uninstaller changed the installation"
+close_kolvaran_by_hand
+echo "$language uninstaller over a running Kolvaran: asked to close it; Cancel removed nothing"
 
 # The uninstaller speaks the installer's language, whatever the display language is now.
 LC_ALL=$other start_wizard "$uninstaller"
