@@ -52,6 +52,7 @@ Function ${un}FindKolvaran
   Push $2
   Push $3
   Push $4
+  ; Room for 4096 process ids; a Windows with more lists only the first ones.
   System::Alloc 16384
   Pop $1
   System::Call 'kernel32::K32EnumProcesses(p r1, i 16384, *i .r2) i'

@@ -53,7 +53,7 @@ start_private_windows() {
   local kind=${1:-}
   start_private_display
   export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
-  "$here/prepare_prefix.sh" "$WINEPREFIX" $kind
+  "$here/prepare_prefix.sh" "$WINEPREFIX" ${kind:+"$kind"}
   folder="$WINEPREFIX/drive_c/Program Files/Kolvaran"
   menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
   shortcut="$menu/Kolvaran.lnk"
