@@ -12,12 +12,13 @@ mkdir -p "$output"
 cmake --install "$build" --prefix "$folder" >/dev/null
 find "$folder" -name '*.dll' -o -name '*.exe' | xargs "$strip" --strip-all
 
-# Deepest first, so that every folder is empty when its turn comes.
+# The program's files and folders, for the installer to check and the uninstaller to delete;
+# folders deepest first, so that every folder is empty when its turn comes.
 remove=$output/uninstall-list.nsh
 (
   cd "$folder"
-  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
-  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  !insertmacro ProgramFile "&"|'
+  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  !insertmacro ProgramFolder "&"|'
 ) >"$remove"
 
 size_kb=$(du -sk "$folder" | cut -f1)
