@@ -22,12 +22,14 @@ find "$folder" -name '*.dll' -o -name '*.exe' | xargs "$strip" --strip-all
 chmod -R u=rwX,go=rX "$folder"
 find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
-# Deepest first, so that every folder is empty when its turn comes.
+# The program's files and folders, for the installer to check and the uninstaller to delete;
+# folders deepest first, so that every folder is empty when its turn comes.
 remove=$output/uninstall-list.nsh
 (
   cd "$folder"
-  find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
-  find . -mindepth 1 -type d | LC_ALL=C sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+  find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|  !insertmacro ProgramFile "&"|'
+  find . -mindepth 1 -type d | LC_ALL=C sort -r |
+    sed 's|^\./||; s|/|\\|g; s|.*|  !insertmacro ProgramFolder "&"|'
 ) >"$remove"
 
 # Apparent sizes: blocks allocated differ between file systems.

@@ -54,11 +54,19 @@ add_test(NAME windows.reproducible
   COMMAND ${tests}/check_reproducible.sh ${KOLVARAN_WINDOWS_OUTPUT}/commit.bundle
           ${CMAKE_CURRENT_BINARY_DIR}/reproducible)
 set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900)
+# The installer's tests start an Xvfb that picks its own display number and keep their Wine
+# prefixes in folders of their own: they need no lock against each other or another run.
 add_test(NAME windows.installer
   COMMAND ${tests}/installer_test.sh ${artefact_base}-setup.exe ${CMAKE_CURRENT_BINARY_DIR}/installer
           ${tests}/expected_files.txt)
-set_tests_properties(windows.installer PROPERTIES
-  ENVIRONMENT "${no_fonts}" RESOURCE_LOCK xvfb TIMEOUT 600)
+set_tests_properties(windows.installer PROPERTIES ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+foreach(language IN ITEMS turkish english)
+  add_test(NAME windows.installer.pages.${language}
+    COMMAND ${tests}/installer_pages_test.sh ${language} ${artefact_base}-setup.exe
+            ${CMAKE_CURRENT_BINARY_DIR}/installer-pages ${KOLVARAN_WINDOWS_OUTPUT})
+  set_tests_properties(windows.installer.pages.${language} PROPERTIES
+    ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+endforeach()
 
 add_test(NAME windows.deb_src_list
   COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)
