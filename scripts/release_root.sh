@@ -50,6 +50,7 @@ release_root_path() {
 ensure_release_root() {
   local release=$1 root sources
   root=$(release_root_path "$release")
+  mkdir -p "$KOLVARAN_CACHE"
   as_root mkdir -p "$(dirname "$root")"
   sources=$(release_apt_sources "$release")
   [ -n "$sources" ] || { echo "no Debian apt source on this machine to derive $release from" >&2; return 1; }
@@ -66,7 +67,7 @@ ensure_release_root() {
     else
       make_release_root "$release" "$root" "$sources" >&2
     fi
-  ) 9>>"$root.lock"
+  ) 9>>"$KOLVARAN_CACHE/root-$release.lock"
   echo "$root"
 }
 

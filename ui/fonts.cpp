@@ -27,6 +27,10 @@ QFont ResultFont() {
   font.setFamilies(QStringList{QStringLiteral("MS Sans Serif")} + SansFallbacks());
   font.setPixelSize(kFontPixels);
   font.setBold(true);
+  // Windows' own "MS Sans Serif" is a bitmap font: it has no 11 px bold, and in the size it
+  // offers instead the longest results ("-1.234567E+38") overflow the box. Only an outline font
+  // of that name is taken; otherwise the shipped metric-alike sans serif draws the result.
+  font.setStyleStrategy(QFont::ForceOutline);
   return font;
 }
 

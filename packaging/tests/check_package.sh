@@ -117,7 +117,10 @@ echo "Depends: $depends"
 # transition renamed Qt's (libqt6core6t64), so no list of names would hold on both releases.
 for soname in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6; do
   path=$(ldd "$program" | awk -v soname="$soname" '$1 == soname { print $3 }')
-  library=$(dpkg -S "$(basename "$(realpath "$path")")" 2>/dev/null | head -n 1 | cut -d: -f1)
+  # dpkg knows each file by one path: the loader's (/lib/…) on Debian 12, the /usr/lib one after
+  # Debian 13's merged-/usr move.
+  library=$( (dpkg -S "$path" || dpkg -S "$(realpath "$path")") 2>/dev/null | head -n 1 |
+    cut -d: -f1)
   [ -n "$library" ] || { fail "no installed package holds $soname ($path)"; continue; }
   echo "$depends" | grep -q "$library (>=" || fail "no versioned dependency on $library ($soname)"
 done

@@ -7,12 +7,19 @@ KOLVARAN_CACHE=${KOLVARAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kolvaran}
 
 # Only what the window and its tests use. The +dfsg source has no wintab, hence no tablet events;
 # the windows platform plugin only compiles without OpenGL when the input is switched off too.
+# Without Direct 2D 1.1 there is no direct2d platform plugin, a second build of the windows one.
+# Qt switches on its stack protector by itself where the compiler has it; it is asked for here so
+# that a Qt that silently lost it fails instead (MinGW-w64's own runtime, libmingwex, has the
+# guard and the checking functions, so no libssp DLL is needed). No SBOM: nothing ships it.
 KOLVARAN_QT_OPTIONS=(
   -DCMAKE_BUILD_TYPE=Release
+  -DFEATURE_stack_protector=ON
+  -DQT_GENERATE_SBOM=OFF
   -DBUILD_SHARED_LIBS=ON
   -DQT_BUILD_EXAMPLES=OFF
   -DQT_BUILD_TESTS=OFF
   -DQT_BUILD_BENCHMARKS=OFF
+  -DFEATURE_direct2d1_1=OFF
   -DFEATURE_opengl=OFF
   -DINPUT_opengl=no
   -DFEATURE_tabletevent=OFF
@@ -34,6 +41,14 @@ KOLVARAN_QT_OPTIONS=(
   -DFEATURE_gif=OFF
   -DFEATURE_ico=OFF
 )
+
+# Debian's patches to qt6-base that this Qt must not have: its packages leave plugins out of
+# Qt's CMake packages by default (a Debian package must depend on each plugin it uses), which this
+# private Qt for Windows, whose plugins the program folder ships, has no reason to.
+KOLVARAN_QT_REVERTED_PATCHES=(enable_skip_plugins.patch)
+
+# Changes to how Qt is built that its options do not show; a new value builds Qt anew.
+KOLVARAN_QT_RECIPE="source paths mapped, time of the changelog"
 
 KOLVARAN_MINGW_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 
@@ -107,7 +122,8 @@ ensure_windows_qt() {
     qt6-base-dev-tools >&2
   local version key prefix work
   version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
-  key=$(windows_build_key "$version" "${KOLVARAN_QT_OPTIONS[@]}")
+  key=$(windows_build_key "$version" "${KOLVARAN_QT_OPTIONS[@]}" \
+    "${KOLVARAN_QT_REVERTED_PATCHES[@]}" "$KOLVARAN_QT_RECIPE")
   prefix="$KOLVARAN_CACHE/qt-${version//[^0-9A-Za-z.]/_}-mingw64-$key"
   if [ -f "$prefix/.complete" ]; then
     echo "$prefix"
@@ -117,19 +133,33 @@ ensure_windows_qt() {
   rm -rf "$prefix" "$work/build"
   mkdir -p "$work"
   echo "Building Qt $version for Windows into $prefix (once)" >&2
-  local started=$SECONDS source
+  local source patch
   source=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n1)
   if [ -z "$source" ]; then
     fetch_qt_source "$version" "$work" >&2
     source=$(find "$work" -maxdepth 1 -mindepth 1 -type d -name 'qt6-base-*' | head -n1)
+    for patch in "${KOLVARAN_QT_REVERTED_PATCHES[@]}"; do
+      patch -d "$source" -R -p1 -s <"$source/debian/patches/$patch"
+    done
   fi
+  # Qt's messages name their source files: by made-up folders, since the cache's differs between
+  # machines and the DLLs must not. The linker stamps each DLL's export table with the time,
+  # which strip does not change later: that of the source package's last changelog entry, as
+  # Debian builds its own packages.
+  local maps="-ffile-prefix-map=$source=/qt-source -ffile-prefix-map=$work/build=/qt-build"
+  local SOURCE_DATE_EPOCH
+  SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Timestamp)
+  export SOURCE_DATE_EPOCH
   cmake -S "$source" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$KOLVARAN_ROOT/cmake/mingw-w64-x86_64.cmake" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(host_qt_cmake_dir)" \
+    -DCMAKE_C_FLAGS="$maps" -DCMAKE_CXX_FLAGS="$maps" \
     -DCMAKE_INSTALL_PREFIX="$prefix" "${KOLVARAN_QT_OPTIONS[@]}" >&2
-  cmake --build "$work/build" --parallel "$KOLVARAN_JOBS" >&2
-  cmake --install "$work/build" >&2
-  echo "Qt for Windows built in $((SECONDS - started)) s with $KOLVARAN_JOBS jobs" >&2
+  # Elapsed and CPU time, the latter the figure that predicts a machine with fewer cores.
+  local TIMEFORMAT="Qt for Windows built with $KOLVARAN_JOBS jobs: %0R s elapsed, \
+%0U s user + %0S s system CPU"
+  time cmake --build "$work/build" --parallel "$KOLVARAN_JOBS" >&2
+  cmake --install "$work/build" >/dev/null
   touch "$prefix/.complete"
   rm -rf "$work"
   echo "$prefix"

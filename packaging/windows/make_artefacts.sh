@@ -2,26 +2,40 @@
 # Installs the Windows build into a program folder, strips it, and writes the folder's zip and
 # the NSIS installer beside it. A PE file keeps its exports and imports in tables of their own,
 # so stripping every symbol is safe.
+# Two runs from one commit make the same bytes: every time inside is SOURCE_DATE_EPOCH (the
+# commit's, set by scripts/windows; now when unset) and nothing depends on the order in which
+# the file system lists a folder.
 # Usage: make_artefacts.sh BUILD-FOLDER OUTPUT VERSION STRIP INSTALLER.nsi ICON.ico
 set -eu
 build=$1 output=$2 version=$3 strip=$4 script=$5 icon=$6
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
+# zip writes local times; strip stamps each file's PE header with SOURCE_DATE_EPOCH.
+export SOURCE_DATE_EPOCH TZ=UTC
 
 folder=$output/Kolvaran
-rm -rf "$folder" "$output/Kolvaran-$version-windows-x64.zip" "$output/Kolvaran-$version-setup.exe"
+zip=Kolvaran-$version-windows-x64.zip
+rm -rf "$folder" "$output/$zip" "$output/Kolvaran-$version-setup.exe"
 mkdir -p "$output"
 cmake --install "$build" --prefix "$folder" >/dev/null
 find "$folder" -name '*.dll' -o -name '*.exe' | xargs "$strip" --strip-all
+# The zip and the installer store each file's time and the zip its mode too.
+chmod -R u=rwX,go=rX "$folder"
+find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
-# Deepest first, so that every folder is empty when its turn comes.
+# The program's files and folders, for the installer to check and the uninstaller to delete;
+# folders deepest first, so that every folder is empty when its turn comes.
 remove=$output/uninstall-list.nsh
 (
   cd "$folder"
-  find . -type f | sort | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|'
-  find . -mindepth 1 -type d | sort -r | sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+  find . -type f | LC_ALL=C sort | sed 's|^\./||; s|/|\\|g; s|.*|  !insertmacro ProgramFile "&"|'
+  find . -mindepth 1 -type d | LC_ALL=C sort -r |
+    sed 's|^\./||; s|/|\\|g; s|.*|  !insertmacro ProgramFolder "&"|'
 ) >"$remove"
 
-size_kb=$(du -sk "$folder" | cut -f1)
+# Apparent sizes: blocks allocated differ between file systems.
+size_kb=$(du -sk --apparent-size "$folder" | cut -f1)
 makensis -V2 -DVERSION="$version" -DFOLDER="$folder" -DICON="$icon" -DREMOVE="$remove" \
   -DSIZE_KB="$size_kb" -DOUTFILE="$output/Kolvaran-$version-setup.exe" "$script"
-(cd "$output" && zip -qr9X "Kolvaran-$version-windows-x64.zip" Kolvaran)
-echo "wrote $output/Kolvaran-$version-windows-x64.zip and $output/Kolvaran-$version-setup.exe"
+# Entries in name order, without the extra fields that hold Unix owners and times.
+(cd "$output" && find Kolvaran | LC_ALL=C sort | zip -q -9 -X -@ "$zip")
+echo "wrote $output/$zip and $output/Kolvaran-$version-setup.exe"

@@ -42,11 +42,31 @@ add_test(NAME windows.program_folder
   COMMAND ${tests}/check_program.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
           ${artefact_base}-windows-x64.zip ${PROJECT_VERSION}
           ${tests}/expected_files.txt)
+add_test(NAME windows.hardening
+  COMMAND ${tests}/check_hardening.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
+          ${PROJECT_BINARY_DIR}/compile_commands.json ${PROJECT_BINARY_DIR}/kolvaran.map
+          $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+          $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
+          $<TARGET_FILE:Qt6::QModernWindowsStylePlugin>)
+# The last commit built twice more, from two clones (scripts/windows bundles it), with the cached
+# Qt: the zip and the installer must come out the same bytes.
+add_test(NAME windows.reproducible
+  COMMAND ${tests}/check_reproducible.sh ${KOLVARAN_WINDOWS_OUTPUT}/commit.bundle
+          ${CMAKE_CURRENT_BINARY_DIR}/reproducible)
+set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900)
+# The installer's tests start an Xvfb that picks its own display number and keep their Wine
+# prefixes in folders of their own: they need no lock against each other or another run.
 add_test(NAME windows.installer
   COMMAND ${tests}/installer_test.sh ${artefact_base}-setup.exe ${CMAKE_CURRENT_BINARY_DIR}/installer
           ${tests}/expected_files.txt)
-set_tests_properties(windows.installer PROPERTIES
-  ENVIRONMENT "${no_fonts}" RESOURCE_LOCK xvfb TIMEOUT 600)
+set_tests_properties(windows.installer PROPERTIES ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+foreach(language IN ITEMS turkish english)
+  add_test(NAME windows.installer.pages.${language}
+    COMMAND ${tests}/installer_pages_test.sh ${language} ${artefact_base}-setup.exe
+            ${CMAKE_CURRENT_BINARY_DIR}/installer-pages ${KOLVARAN_WINDOWS_OUTPUT})
+  set_tests_properties(windows.installer.pages.${language} PROPERTIES
+    ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+endforeach()
 
 add_test(NAME windows.deb_src_list
   COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)

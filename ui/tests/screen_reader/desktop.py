@@ -50,6 +50,20 @@ def wait_until(condition, seconds, what):
     raise Failure(f"{what} within {seconds} s")
 
 
+def other_orcas():
+    """Orcas of this user that Orca's own check for another Orca (pgrep -u USER -x orca) sees."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/comm", encoding="utf-8") as comm:
+                name = comm.read().strip()
+            if name == "orca" and os.stat(f"/proc/{entry}").st_uid == os.getuid():
+                found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
 class Desktop:
     def __init__(self, program):
         self.program = program

@@ -1,22 +1,36 @@
 """Orca, the screen reader, reads the window as a blind engineer hears it: every caption and
 unit on the Tab walk, the typed values, and the result with its caption and unit after the
 button is pressed with Space and with Enter. Speech is read from Orca's debug output, which
-Orca writes line by line to a terminal: the test gives it one.
+Orca writes line by line to a terminal: the test gives it one. Orca runs in the language of the
+environment (orca_words.py finds its words) and speaks through the test's own speech-dispatcher
+(voice.py). Another Orca of the same user in sight would make this one refuse to start: the test
+then skips (exit status 77) and leaves it alone.
 Usage (inside session.sh): orca_test.py PROGRAM"""
 
 import os
 import re
+import signal
 import subprocess
 import sys
 import threading
 import time
 import tty
 
-from desktop import Desktop, Failure, run, test_main
+from desktop import Desktop, Failure, other_orcas, run, test_main
+from orca_words import BUTTON, FLAT_REVIEW_START, FLAT_REVIEW_STOP, SCREEN_READER_ON, SELECTED
+from voice import Voice
 
 # A line of speech, with its voice after it ({…}, or [{…}] for flat review's lines).
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?$")
 STEP_SECONDS = 10
+SKIPPED = 77
+# Orca names its process "orca"; "orca --replace" (a user restarting the screen reader, another
+# test) kills every process of that name it sees, and a plain "orca" refuses to start beside one.
+# The test's Orca keeps its interpreter's name, so that neither meets it.
+ORCA = ["/usr/bin/python3", "-c",
+        "import runpy, sys, types; "
+        "sys.modules['setproctitle'] = types.SimpleNamespace(setproctitle=lambda name: None); "
+        "sys.argv[0] = '/usr/bin/orca'; runpy.run_path(sys.argv[0], run_name='__main__')"]
 
 
 class Speech:
@@ -119,20 +133,20 @@ class OrcaTest:
 # a box's whole value as Orca reads it on arrival (selected, for Tab selects it).
 TAB_WALK = [
     ("Tab to the diameter", ("Boru İç Çapı", "milimetre")),
-    ("Tab to the button", ("Hesapla", "push button")),
-    ("Tab to check valves", ("Çek Valf", "0 selected", "adet")),
-    ("Tab to diaphragm valves", ("Diyaframlı Valf", "0 selected", "adet")),
-    ("Tab to ball valves", ("Küresel Vana", "0 selected", "adet")),
-    ("Tab to sharp elbows", ("90 derece Köşeli Dirsek", "0 selected", "adet")),
-    ("Tab to R= d elbows", ("90 derece R= d dirsek", "0 selected", "adet")),
-    ("Tab to R= 2d elbows", ("90 derece R= 2d dirsek", "0 selected", "adet")),
-    ("Tab to tees", ("T Bağlantı", "0 selected", "adet")),
-    ("Tab to reducers", ("D= 2d Redüksiyon Bağlantı", "0 selected", "adet")),
+    ("Tab to the button", ("Hesapla", BUTTON)),
+    ("Tab to check valves", ("Çek Valf", f"0 {SELECTED}", "adet")),
+    ("Tab to diaphragm valves", ("Diyaframlı Valf", f"0 {SELECTED}", "adet")),
+    ("Tab to ball valves", ("Küresel Vana", f"0 {SELECTED}", "adet")),
+    ("Tab to sharp elbows", ("90 derece Köşeli Dirsek", f"0 {SELECTED}", "adet")),
+    ("Tab to R= d elbows", ("90 derece R= d dirsek", f"0 {SELECTED}", "adet")),
+    ("Tab to R= 2d elbows", ("90 derece R= 2d dirsek", f"0 {SELECTED}", "adet")),
+    ("Tab to tees", ("T Bağlantı", f"0 {SELECTED}", "adet")),
+    ("Tab to reducers", ("D= 2d Redüksiyon Bağlantı", f"0 {SELECTED}", "adet")),
     ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre")),
 ]
 RESULT = ("Efektif Boru Uzunluğu", "53.6 metre")
 # The middle of "Hesapla" (4200, 2640, 1935 × 375 twips).
-BUTTON = (344, 188)
+HESAPLA_MIDDLE = (344, 188)
 
 
 def run_test(test):
@@ -157,7 +171,7 @@ def run_test(test):
         test.step("type 1", test.keys("ctrl+a", "1"), "1")
     # A box's whole value is read when it takes the focus, its last character included.
     test.step("Tab to the straight length", test.keys("Tab"), "Düz Boru Uzunluğu",
-              "25.5 selected")
+              f"25.5 {SELECTED}")
     test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı", "53.0")
     test.step("Tab to the button", test.keys("Tab"), "Hesapla")
 
@@ -172,20 +186,20 @@ def run_test(test):
     test.step("title of the window", test.keys_alone("Insert+KP_Enter"), "Kolvaran")
 
     # A mouse click leaves the focus on the result; the result is read every time.
-    test.step("click Hesapla, the focus on the result", test.click(*BUTTON),
+    test.step("click Hesapla, the focus on the result", test.click(*HESAPLA_MIDDLE),
               "Efektif Boru Uzunluğu 53.6 metre")
     test.step("to check valves", test.keys("Tab"), "Çek Valf")
     test.step("type 2", test.keys("ctrl+a", "2"), "2")
     test.step("Shift+Tab back to the result", test.keys("shift+Tab"), "53.6 metre")
-    test.step("click Hesapla, two check valves", test.click(*BUTTON),
+    test.step("click Hesapla, two check valves", test.click(*HESAPLA_MIDDLE),
               "Efektif Boru Uzunluğu 68.6 metre")
-    test.step("click Hesapla once more", test.click(*BUTTON), "Efektif Boru Uzunluğu 68.6 metre")
+    test.step("click Hesapla once more", test.click(*HESAPLA_MIDDLE), "Efektif Boru Uzunluğu 68.6 metre")
 
     # Flat review reads the result's line: the result with its caption, its unit once.
-    test.step("enter flat review", test.keys("KP_Subtract"), "flat review")
+    test.step("enter flat review", test.keys("KP_Subtract"), FLAT_REVIEW_START)
     test.step("read the result's line", test.keys("KP_Up"), "Efektif Boru Uzunluğu 68.6 metre")
     test.never_said("metre m")
-    test.step("leave flat review", test.keys("KP_Subtract"), "flat review")
+    test.step("leave flat review", test.keys("KP_Subtract"), FLAT_REVIEW_STOP)
 
     # Opening the diameter list names the entry the arrow keys start from.
     test.step("Shift+Tab to the button", test.keys("shift+Tab"), "Hesapla")
@@ -197,26 +211,48 @@ def run_test(test):
     test.step("close the list", test.keys("Escape"))
 
 
+def check_voice(voice):
+    """Orca's speech reached the test's own speech-dispatcher; shows what the voice was given for
+    the result, which is not always what Orca said (speech-dispatcher splits "53.6" apart)."""
+    given = voice.wait_for("Hesapla")
+    if not any("Hesapla" in text for _, text in given):
+        raise Failure(f"nothing Orca said reached the test's speech-dispatcher ({voice.said})")
+    for language, text in dict.fromkeys(m for m in given if re.search(r"\d.*metre", m[1])):
+        print(f"given to the voice ({language}): {text}")
+
+
 def main():
     program = sys.argv[1]
+    running = other_orcas()
+    if running:
+        print(f"SKIP: another Orca of this user runs (pid {', '.join(map(str, running))}) and "
+              "would make the test's Orca refuse to start; the test does not end it")
+        sys.exit(SKIPPED)
     speech = Speech()
     with Desktop(program) as desktop:
-        orca = desktop.spawn(["orca", "--replace", "--debug-file", speech.path, "--user-prefs",
+        voice = Voice(desktop)
+        # No --replace: that would end every Orca of the user, wherever it runs.
+        orca = desktop.spawn([*ORCA, "--debug-file", speech.path, "--user-prefs",
                               os.path.join(os.environ["HOME"], "orca")],
+                             env=dict(os.environ, SPEECHD_ADDRESS=voice.address),
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         test = OrcaTest(desktop, speech)
         try:
             # Started first, Orca hears the window appear.
-            test.step("Orca started", lambda: None, "Screen reader on")
+            test.step("Orca started", lambda: None, SCREEN_READER_ON)
             test.step("window shown", desktop.launch, "Düz Boru Uzunluğu", "metre")
             run_test(test)
             if desktop.app.poll() is not None:
                 raise Failure(f"the program ended with status {desktop.app.returncode}")
+            check_voice(voice)
         finally:
             for name, spoken in test.transcript:
                 print(f"{name}: {' | '.join(spoken)}")
             if orca.poll() is not None:
                 print(f"Orca ended with status {orca.returncode}")
+                if orca.returncode == -signal.SIGKILL:
+                    print("(killed from outside the test: an 'orca --replace' of this user ends "
+                          "every Orca it can see)")
     print("Orca spoke every caption, unit, value and the result")
 
 

@@ -1,20 +1,52 @@
-#!/bin/sh
-# Runs one screen-reader test in a desktop of its own: a private X server and a private D-Bus
-# session, with a home folder under HOME-FOLDER so that no setting of the user's is touched.
+#!/usr/bin/env bash
+# Runs one screen-reader test in a desktop of its own (session.py): a private X server, D-Bus
+# session and home folder under HOME-FOLDER, so that nothing of the user's is touched or seen.
+# Where the machine allows it, the session is a PID namespace of its own: Orca's check for
+# another Orca of the same user (pgrep) then sees only this session's processes, so the user's
+# own screen reader and a second run keep theirs, and the kernel ends whatever the session leaves.
+# Afterwards no process may be left that carries the session's runtime folder.
 # Usage: session.sh HOME-FOLDER TEST-SCRIPT ARGUMENTS...
-set -eu
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 home=$1
 shift
-if [ -z "${KOLVARAN_INSIDE_SESSION:-}" ]; then
-  rm -rf "$home"
-  mkdir -p "$home/runtime"
-  chmod 700 "$home/runtime"
-  # D-Bus starts dconf and the accessibility bus with the environment set here.
-  export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-    XDG_CACHE_HOME="$home/cache" XDG_RUNTIME_DIR="$home/runtime" KOLVARAN_INSIDE_SESSION=1
-  unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    dbus-run-session -- "$0" "$home" "$@"
-fi
+
+rm -rf "$home"
+mkdir -p "$home"
+# Short, so that the socket paths inside stay within the length a socket address allows.
+runtime=$(mktemp -d "${TMPDIR:-/tmp}/kolvaran-session.XXXXXX")
+trap 'rm -rf "$runtime"' EXIT
+
+# A proc of the namespace's own over /proc, made private first so that the mount stays inside
+# (unshare's --mount-proc cannot, where / is no mount point: in a chroot).
+private_proc='mount --make-rprivate /proc && mount -t proc proc /proc && exec "$@"'
+isolate=()
+for user in "" "--user --map-root-user"; do
+  # shellcheck disable=SC2206  # the user options are words
+  command=(unshare $user --pid --fork --mount --propagation unchanged --kill-child
+    /bin/sh -c "$private_proc" session)
+  if "${command[@]}" true 2>/dev/null; then
+    isolate=("${command[@]}")
+    break
+  fi
+done
+[ ${#isolate[@]} -gt 0 ] || echo "no PID namespace here: the session ends its processes itself"
+
+status=0
+# The tests' modules are imported from the checkout, which gets no bytecode caches.
+export PYTHONDONTWRITEBYTECODE=1
 # Debian's own Python, which has the AT-SPI bindings.
-exec /usr/bin/python3 "$@"
+"${isolate[@]}" /usr/bin/python3 "$here/session.py" "$runtime" "$home" "$@" || status=$?
+
+# Every process of the session inherited its runtime folder; none may outlive it.
+left=$(grep -lzx -- "XDG_RUNTIME_DIR=$runtime" /proc/[0-9]*/environ 2>/dev/null || true)
+if [ -n "$left" ]; then
+  for environ in $left; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    echo "FAIL: left running after the session: $pid $(tr '\0' ' ' <"/proc/$pid/cmdline" || true)"
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  exit 1
+fi
+exit "$status"

@@ -1,0 +1,74 @@
+#!/bin/sh
+# Builds the Windows zip and installer of one commit twice, with scripts/windows --artefacts, from
+# two clones in folders of different depth (with the cached Qt), and checks that both come out
+# the same bytes, that every time in the zip and in the program's PE header is the commit's, that
+# the zip lists its entries in name order, and that neither names the folder it was built in.
+# Usage: check_reproducible.sh COMMIT.bundle SCRATCH
+set -eu
+bundle=$1 scratch=$2
+[ -f "$bundle" ] || { echo "no $bundle: scripts/windows makes it before it enters the root"; exit 1; }
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+# Two folders of different depth, so that no build path can hide in a fixed-length field. The
+# time must come from each clone's own commit, not from the run that started this test.
+first=$scratch/first/kolvaran
+second=$scratch/second/elsewhere/kolvaran
+for clone in "$first" "$second"; do
+  git -c advice.detachedHead=false -c init.defaultBranch=main clone --quiet "$bundle" "$clone"
+  env -u SOURCE_DATE_EPOCH "$clone/scripts/windows" --artefacts >"$clone.log" 2>&1 ||
+    { cat "$clone.log"; exit 1; }
+done
+epoch=$(git -C "$first" log -1 --format=%ct)
+echo "built $(git -C "$first" log -1 --format='%h (%ci)') in $first and $second"
+
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+
+out=$first/build/windows
+for file in "$out"/*.zip "$out"/*.exe; do
+  name=$(basename "$file")
+  other=$second/build/windows/$name
+  sha256sum "$file" "$other" | sed "s|$scratch/||"
+  if ! cmp -s "$file" "$other"; then
+    fail "$name differs between the two builds: $(cmp -l "$file" "$other" | wc -l) bytes"
+  fi
+done
+# Which files inside differ, when the zips do.
+sums() { (cd "$1/build/windows" && find Kolvaran -type f -exec sha256sum {} + | LC_ALL=C sort -k2); }
+if ! cmp -s "$out"/*.zip "$second"/build/windows/*.zip; then
+  sums "$first" >"$scratch/a"
+  sums "$second" >"$scratch/b"
+  diff "$scratch/a" "$scratch/b" || true
+fi
+
+zip=$(ls "$out"/*.zip)
+# zipinfo -T prints each entry's time as yyyymmdd.hhmmss, in local time: TZ pinned.
+times=$(TZ=UTC zipinfo -T "$zip" | awk '$NF ~ /^Kolvaran/ { print $(NF - 1) }' | sort -u)
+# DOS times count seconds in twos: an odd second is rounded one way or the other.
+ok=0
+for t in "$epoch" $((epoch - epoch % 2)) $((epoch + epoch % 2)); do
+  [ "$times" = "$(TZ=UTC date -d "@$t" +%Y%m%d.%H%M%S)" ] && ok=1
+done
+[ $ok = 1 ] || fail "the zip's entries are not all at the commit's time $(TZ=UTC date -d "@$epoch"): $times"
+entries=$(zipinfo -1 "$zip")
+[ "$entries" = "$(echo "$entries" | LC_ALL=C sort)" ] || fail "the zip's entries are not in name order"
+
+stamp=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$first/build/windows/Kolvaran/kolvaran.exe" |
+  sed -n 's/^Time\/Date[[:space:]]*//p')
+[ "$(TZ=UTC date -d "$stamp" +%s)" = "$epoch" ] ||
+  fail "kolvaran.exe's PE time stamp $stamp is not the commit's"
+
+# The build folders' names, as text or as Windows' UTF-16, in any file that ships (the zip and
+# the installer hold them compressed).
+for file in $(find "$out/Kolvaran" -type f | LC_ALL=C sort); do
+  if grep -qaF "$scratch" "$file" || strings -el "$file" | grep -qF "$scratch"; then
+    fail "${file#"$out"/} names the build folder"
+  fi
+done
+
+[ $status -eq 0 ] && echo "the zip and the installer are the same bytes from both clones"
+exit $status
