@@ -27,17 +27,32 @@ other_releases() {
 }
 
 # One-line apt entries for RELEASE, from the Debian suites this machine already uses: the host's
-# suite and its -updates and -security companions, renamed. Other archives (vendors' suites are
-# not named after the release) stay out.
+# suite and its -updates and -security companions, renamed. apt knows its sources' targets only
+# once it has fetched their lists, which a freshly made system may not have yet.
 release_apt_sources() {
-  local release=$1 host
-  host=$(host_release)
+  local release=$1 targets
+  targets=$(apt_deb_targets)
+  if [ -z "$targets" ]; then
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q >&2
+    targets=$(apt_deb_targets)
+  fi
+  echo "$targets" | rename_release_suites "$(host_release)" "$release"
+}
+
+apt_deb_targets() {
   apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' \
-    'Created-By: Packages' |
-    awk -v host="$host" -v release="$release" '
-      $1 == "deb" && ($3 == host || index($3, host "-") == 1) {
-        print "deb", $2, release substr($3, length(host) + 1), $4
-      }' | sort -u
+    'Created-By: Packages' 2>/dev/null | sort -u
+}
+
+# Reads "deb URI SUITE COMPONENT" lines and writes those of HOST's suites (HOST, HOST-updates,
+# HOST-security …) for RELEASE instead. Other archives (vendors' suites are not named after the
+# release) stay out.
+# Usage: rename_release_suites HOST RELEASE <TARGETS
+rename_release_suites() {
+  awk -v host="$1" -v release="$2" '
+    $1 == "deb" && ($3 == host || index($3, host "-") == 1) {
+      print "deb", $2, release substr($3, length(host) + 1), $4
+    }' | sort -u
 }
 
 release_root_path() {
