@@ -91,7 +91,7 @@ make_release_root() {
   ensure_packages mmdebstrap >&2
   list=$(mktemp)
   echo "$sources" >"$list"
-  log=$root.log
+  log=$KOLVARAN_CACHE/root-$release.log
   echo "Making a Debian $release root in $root"
   as_root rm -rf "$root.new"
   if ! as_root mmdebstrap --mode=root --variant=apt --include=ca-certificates,locales \
