@@ -115,6 +115,7 @@ make_release_root() {
 # every mount ends with it: the checkout and the cache appear at the same paths as on the host,
 # /tmp is private. What the command installs stays in the root; with --throwaway everything it
 # writes outside the checkout and the cache is discarded, for checks that need a fresh system.
+# Through sudo the checkout belongs to the caller, not to root: git inside is told it is safe.
 # Usage: in_release_root RELEASE [--throwaway] COMMAND [ARGUMENTS...]
 in_release_root() {
   local release=$1 throwaway=0
@@ -130,7 +131,9 @@ in_release_root() {
     "$KOLVARAN_ROOT" "$KOLVARAN_CACHE" \
     env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" KOLVARAN_RELEASE="$release" \
-    KOLVARAN_JOBS="$KOLVARAN_JOBS" KOLVARAN_CACHE="$KOLVARAN_CACHE" "$@" || status=$?
+    KOLVARAN_JOBS="$KOLVARAN_JOBS" KOLVARAN_CACHE="$KOLVARAN_CACHE" \
+    GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$KOLVARAN_ROOT" \
+    GIT_CONFIG_KEY_1=safe.directory GIT_CONFIG_VALUE_1="$KOLVARAN_ROOT/.git" "$@" || status=$?
   # Through sudo, what the command wrote to the checkout and the cache goes back to the caller.
   if [ "$(id -u)" -ne 0 ]; then
     as_root find "$KOLVARAN_ROOT/build" "$KOLVARAN_CACHE" -path "$KOLVARAN_CACHE/roots" -prune \
