@@ -111,11 +111,19 @@ make_release_root() {
   echo "Made the $release root in $((SECONDS - started)) s"
 }
 
+# Through sudo the checkout belongs to the caller, not to root, and git inside refuses it unless
+# told it is safe: in a global configuration, since git hands neither -c nor GIT_CONFIG_COUNT on
+# to the upload-pack of a local clone.
+root_git_config() {
+  local file=$KOLVARAN_CACHE/root-gitconfig
+  printf '[safe]\n\tdirectory = %s\n\tdirectory = %s/.git\n' "$KOLVARAN_ROOT" "$KOLVARAN_ROOT" >"$file"
+  echo "$file"
+}
+
 # Runs a command as root inside the root of RELEASE, in a mount namespace of its own so that
 # every mount ends with it: the checkout and the cache appear at the same paths as on the host,
 # /tmp is private. What the command installs stays in the root; with --throwaway everything it
 # writes outside the checkout and the cache is discarded, for checks that need a fresh system.
-# Through sudo the checkout belongs to the caller, not to root: git inside is told it is safe.
 # Usage: in_release_root RELEASE [--throwaway] COMMAND [ARGUMENTS...]
 in_release_root() {
   local release=$1 throwaway=0
@@ -132,8 +140,7 @@ in_release_root() {
     env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" KOLVARAN_RELEASE="$release" \
     KOLVARAN_JOBS="$KOLVARAN_JOBS" KOLVARAN_CACHE="$KOLVARAN_CACHE" \
-    GIT_CONFIG_COUNT=2 GIT_CONFIG_KEY_0=safe.directory GIT_CONFIG_VALUE_0="$KOLVARAN_ROOT" \
-    GIT_CONFIG_KEY_1=safe.directory GIT_CONFIG_VALUE_1="$KOLVARAN_ROOT/.git" "$@" || status=$?
+    GIT_CONFIG_GLOBAL="$(root_git_config)" "$@" || status=$?
   # Through sudo, what the command wrote to the checkout and the cache goes back to the caller.
   if [ "$(id -u)" -ne 0 ]; then
     as_root find "$KOLVARAN_ROOT/build" "$KOLVARAN_CACHE" -path "$KOLVARAN_CACHE/roots" -prune \
