@@ -2,19 +2,10 @@
 # The inside of in_release_root (release_root.sh): run as root in a fresh mount namespace, it
 # mounts what a command needs into the release's root and runs the command there. Every mount
 # belongs to the namespace, so all of them end with the command, however it ends.
-# Usage: enter_root.sh ROOT THROWAWAY CHECKOUT CACHE COMMAND [ARGUMENTS...]
+# Usage: enter_root.sh ROOT CHECKOUT CACHE COMMAND [ARGUMENTS...]
 set -euo pipefail
-root=$1 throwaway=$2 checkout=$3 cache=$4
-shift 4
-
-if [ "$throwaway" = 1 ]; then
-  scratch=$(mktemp -d)
-  mount -t tmpfs tmpfs "$scratch"
-  mkdir "$scratch/upper" "$scratch/work" "$scratch/merged"
-  mount -t overlay overlay -o "lowerdir=$root,upperdir=$scratch/upper,workdir=$scratch/work" \
-    "$scratch/merged"
-  root=$scratch/merged
-fi
+root=$1 checkout=$2 cache=$3
+shift 3
 
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"

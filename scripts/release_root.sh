@@ -17,15 +17,6 @@ host_release() {
   (. /etc/os-release && echo "$VERSION_CODENAME")
 }
 
-# The supported releases other than the host's, one a line.
-other_releases() {
-  local host release
-  host=$(host_release)
-  for release in "${KOLVARAN_RELEASES[@]}"; do
-    [ "$release" = "$host" ] || echo "$release"
-  done
-}
-
 # One-line apt entries for RELEASE, from the Debian suites this machine already uses: the host's
 # suite and its -updates and -security companions, renamed. apt knows its sources' targets only
 # once it has fetched their lists, which a freshly made system may not have yet.
@@ -122,20 +113,15 @@ root_git_config() {
 
 # Runs a command as root inside the root of RELEASE, in a mount namespace of its own so that
 # every mount ends with it: the checkout and the cache appear at the same paths as on the host,
-# /tmp is private. What the command installs stays in the root; with --throwaway everything it
-# writes outside the checkout and the cache is discarded, for checks that need a fresh system.
-# Usage: in_release_root RELEASE [--throwaway] COMMAND [ARGUMENTS...]
+# /tmp is private. What the command installs stays in the root.
+# Usage: in_release_root RELEASE COMMAND [ARGUMENTS...]
 in_release_root() {
-  local release=$1 throwaway=0
+  local release=$1
   shift
-  if [ "${1:-}" = --throwaway ]; then
-    throwaway=1
-    shift
-  fi
   mkdir -p "$KOLVARAN_CACHE"
   local status=0
   as_root unshare --mount --propagation private --fork -- \
-    "$KOLVARAN_ROOT/scripts/enter_root.sh" "$(release_root_path "$release")" "$throwaway" \
+    "$KOLVARAN_ROOT/scripts/enter_root.sh" "$(release_root_path "$release")" \
     "$KOLVARAN_ROOT" "$KOLVARAN_CACHE" \
     env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
     LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" KOLVARAN_RELEASE="$release" \
