@@ -57,6 +57,7 @@ liberation_fonts_package() {
 }
 
 # What building the program needs.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev "$(liberation_fonts_package)")
 
 # Configures a build folder; a CMake warning fails the configuration.

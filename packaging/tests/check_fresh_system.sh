@@ -80,8 +80,8 @@ fail() {
   echo "FAIL: $*"
   status=1
 }
-missing=$(in_root ldd /usr/bin/kolvaran | grep 'not found' || true)
-[ -z "$missing" ] || fail "libraries missing: $missing"
+missing_libraries=$(in_root ldd /usr/bin/kolvaran | grep 'not found' || true)
+[ -z "$missing_libraries" ] || fail "libraries missing: $missing_libraries"
 # Running until stopped means the window came up; a missing plugin or library ends it at once.
 in_root mkdir -p -m 700 /tmp/runtime
 set +e
