@@ -61,10 +61,10 @@ new_dependencies=$(for name in $dependencies; do
     echo "$name"
 done)
 if [ -n "$new_dependencies" ]; then
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086 # split on purpose: one package name per word
   in_root apt-get -q -y install $new_dependencies >"$root.dependencies.log" 2>&1 ||
     { cat "$root.dependencies.log"; exit 1; }
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086 # split on purpose: one package name per word
   in_root apt-mark auto $new_dependencies >/dev/null  # so that autoremove takes them again
 fi
 snapshot >"$root.before"
