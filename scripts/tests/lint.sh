@@ -43,6 +43,18 @@ case $check in
     mapfile -t files < <(shell_files)
     [ ${#files[@]} -gt 0 ] || { echo "no shell files found"; exit 1; }
     shellcheck --external-sources --severity=warning "${files[@]}"
+    # A check is switched off where it is wrong, one command at a time, saying why.
+    if grep -qE '^[[:space:]]*disable=' .shellcheckrc 2>/dev/null; then
+      echo ".shellcheckrc switches checks off for every file; disable them where they are wrong"
+      exit 1
+    fi
+    bare=$(grep -nE '^[[:space:]]*#[[:space:]]*shellcheck[[:space:]]+disable=' "${files[@]}" |
+      grep -vE 'disable=[A-Z0-9,]+[[:space:]]+#[[:space:]]*[^[:space:]]' || true)
+    if [ -n "$bare" ]; then
+      echo "a shellcheck disable says why (# shellcheck disable=SCnnnn # why):"
+      echo "$bare"
+      exit 1
+    fi
     echo "${#files[@]} shell files clean ($(shellcheck --version | sed -n 's/^version: //p'))"
     ;;
   format)
