@@ -57,15 +57,23 @@ liberation_fonts_package() {
 }
 
 # What building the program needs.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev "$(liberation_fonts_package)")
 
-# Configures a build folder; a CMake warning fails the configuration.
+# Configures a build folder, `configure FOLDER [CMAKE-ARGUMENTS...]`, or the folder of a preset
+# (CMakePresets.json), `configure --preset NAME [CMAKE-ARGUMENTS...]`; a CMake warning fails the
+# configuration.
 configure() {
-  local folder=$1
-  shift
-  local log
+  local where log
+  if [ "$1" = --preset ]; then
+    where=(--preset "$2")
+    shift 2
+  else
+    where=(-B "$1" -Werror=dev -Werror=deprecated)
+    shift
+  fi
   log=$(mktemp)
-  if ! cmake -S "$KOLVARAN_ROOT" -B "$folder" -Werror=dev -Werror=deprecated "$@" >"$log" 2>&1; then
+  if ! cmake -S "$KOLVARAN_ROOT" "${where[@]}" "$@" >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
     return 1
@@ -73,10 +81,28 @@ configure() {
   if grep -q "CMake Warning" "$log"; then
     cat "$log" >&2
     rm -f "$log"
-    echo "CMake warned while configuring $folder" >&2
+    echo "CMake warned while configuring ${where[*]}" >&2
     return 1
   fi
   rm -f "$log"
+}
+
+# Runs a workflow preset: configures, builds and tests, with KOLVARAN_JOBS jobs. Its presets
+# turn CMake's developer warnings into errors; any other CMake warning in its output fails it
+# too, once it has run.
+workflow() {
+  local - log status=0
+  set -o pipefail
+  log=$(mktemp)
+  (cd "$KOLVARAN_ROOT" &&
+    CMAKE_BUILD_PARALLEL_LEVEL=$KOLVARAN_JOBS CTEST_PARALLEL_LEVEL=$KOLVARAN_JOBS \
+      cmake --workflow --preset "$1") 2>&1 | tee "$log" || status=$?
+  if [ "$status" -eq 0 ] && grep -q "CMake Warning" "$log"; then
+    echo "CMake warned in the $1 workflow" >&2
+    status=1
+  fi
+  rm -f "$log"
+  return "$status"
 }
 
 build() {

@@ -9,6 +9,7 @@ KOLVARAN_CACHE=${KOLVARAN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/kolvaran}
 KOLVARAN_RELEASES=(bookworm trixie)
 # The release whose toolchain, Qt source, Wine and NSIS make the Windows program, whatever the
 # host: the newest, whose Qt is a long-term-support release.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 KOLVARAN_WINDOWS_RELEASE=${KOLVARAN_RELEASES[-1]}
 # A root older than this is made anew, as a fresh install of its release would be today.
 KOLVARAN_ROOT_MAX_DAYS=7

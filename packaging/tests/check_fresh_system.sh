@@ -61,10 +61,10 @@ new_dependencies=$(for name in $dependencies; do
     echo "$name"
 done)
 if [ -n "$new_dependencies" ]; then
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086 # split on purpose: one package name per word
   in_root apt-get -q -y install $new_dependencies >"$root.dependencies.log" 2>&1 ||
     { cat "$root.dependencies.log"; exit 1; }
-  # shellcheck disable=SC2086
+  # shellcheck disable=SC2086 # split on purpose: one package name per word
   in_root apt-mark auto $new_dependencies >/dev/null  # so that autoremove takes them again
 fi
 snapshot >"$root.before"
@@ -80,8 +80,8 @@ fail() {
   echo "FAIL: $*"
   status=1
 }
-missing=$(in_root ldd /usr/bin/kolvaran | grep 'not found' || true)
-[ -z "$missing" ] || fail "libraries missing: $missing"
+missing_libraries=$(in_root ldd /usr/bin/kolvaran | grep 'not found' || true)
+[ -z "$missing_libraries" ] || fail "libraries missing: $missing_libraries"
 # Running until stopped means the window came up; a missing plugin or library ends it at once.
 in_root mkdir -p -m 700 /tmp/runtime
 set +e

@@ -14,10 +14,10 @@ export SOURCE_DATE_EPOCH TZ=UTC
 
 folder=$output/Kolvaran
 zip=Kolvaran-$version-windows-x64.zip
-rm -rf "$folder" "$output/$zip" "$output/Kolvaran-$version-setup.exe"
+rm -rf "$folder" "${output:?}/$zip" "$output/Kolvaran-$version-setup.exe"
 mkdir -p "$output"
 cmake --install "$build" --prefix "$folder" >/dev/null
-find "$folder" -name '*.dll' -o -name '*.exe' | xargs "$strip" --strip-all
+find "$folder" \( -name '*.dll' -o -name '*.exe' \) -exec "$strip" --strip-all {} +
 # The zip and the installer store each file's time and the zip its mode too.
 chmod -R u=rwX,go=rX "$folder"
 find "$folder" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +

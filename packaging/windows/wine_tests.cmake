@@ -18,7 +18,7 @@ set(wine_env "WINEPREFIX=${prefix}" "WINEPATH=${wine_path}" ${no_fonts}
 add_test(NAME windows.wineprefix
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/prepare_prefix.sh ${prefix} desktop)
 set_tests_properties(windows.wineprefix PROPERTIES
-  FIXTURES_SETUP wineprefix ENVIRONMENT "${no_fonts}" TIMEOUT 300)
+  FIXTURES_SETUP wineprefix ENVIRONMENT "${no_fonts}" TIMEOUT 300 LABELS "core;window")
 
 # Windows has no POSIX locale names: the Turkish runs name the setting as Windows does. Wine
 # takes the user's regional setting (what QLocale::system() reports) from LC_ALL.
@@ -27,15 +27,19 @@ set(english "LC_ALL=C.UTF-8")
 foreach(run IN ITEMS english turkish)
   add_test(NAME calc.windows.${run} COMMAND kolvaran_calc_tests)
   set_tests_properties(calc.windows.${run} PROPERTIES
-    ENVIRONMENT "${wine_env};${${run}}" FIXTURES_REQUIRED wineprefix TIMEOUT 300)
+    ENVIRONMENT "${wine_env};${${run}}" FIXTURES_REQUIRED wineprefix TIMEOUT 300 LABELS core)
 
   add_test(NAME window.windows.${run}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/qtest_log.sh $<TARGET_FILE:kolvaran_window_tests>
             ${CMAKE_CURRENT_BINARY_DIR}/window.windows.${run}.txt)
   set_tests_properties(window.windows.${run} PROPERTIES
     ENVIRONMENT "${wine_env};${${run}};KOLVARAN_WINE_XVFB=1"
-    FIXTURES_REQUIRED wineprefix RESOURCE_LOCK xvfb TIMEOUT 300)
+    FIXTURES_REQUIRED wineprefix RESOURCE_LOCK xvfb TIMEOUT 300 LABELS window)
 endforeach()
+# The program folder, its zip and the installer, made once for every check that reads them.
+add_test(NAME windows.artefacts
+  COMMAND ${CMAKE_COMMAND} --build ${PROJECT_BINARY_DIR} --target kolvaran_windows_artefacts)
+set_tests_properties(windows.artefacts PROPERTIES FIXTURES_SETUP windows_artefacts TIMEOUT 300)
 
 set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 add_test(NAME windows.program_folder
@@ -73,3 +77,21 @@ add_test(NAME windows.deb_src_list
 add_test(NAME windows.icon
   COMMAND ${tests}/check_icon.sh ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.ico
           ${PROJECT_SOURCE_DIR}/ui/icons/kolvaran.png)
+
+# Every test of this tree checks the Windows program; all but the runs of the core's and the
+# window's tests check its packaging, and those that read the program folder, the zip or the
+# installer need them made first. The Turkish runs need the POSIX locale Wine takes the setting
+# from.
+get_property(windows_tests DIRECTORY PROPERTY TESTS)
+foreach(test IN LISTS windows_tests)
+  set_property(TEST ${test} APPEND PROPERTY LABELS windows)
+  if(test MATCHES "^windows\\." AND NOT test STREQUAL "windows.wineprefix")
+    set_property(TEST ${test} APPEND PROPERTY LABELS packaging)
+  endif()
+  if(test MATCHES "^windows\\.(program_folder|hardening|installer)")
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED windows_artefacts)
+  endif()
+  if(test MATCHES "turkish")
+    set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED tr_TR_locale)
+  endif()
+endforeach()

@@ -1,7 +1,17 @@
+# shellcheck shell=bash
 # What the installer's tests share, sourced: a private X display and Wine prefix in a scratch
 # folder of their own, so that two runs on one machine never meet; a way to wait for a window,
 # read it and type into it; and the installed state, to compare before and after a run.
-# The sourcing script sets scratch (a folder of its own) before calling start_private_windows.
+#
+# Takes, set by the sourcing script first: here (the folder of these scripts) and scratch (a
+# folder of the run's own).
+# Sets for it: program, uninstaller, uninstall_key (Windows names of the installation); folder,
+# menu, shortcut (where it lies, by start_private_windows, which also exports DISPLAY, WINEPREFIX
+# and WINEDEBUG); kolvaran_pid, kolvaran_window (by start_kolvaran); end_status (by
+# wait_for_end); started_pids (what cleanup ends, to which a test adds what it starts).
+: "${here:?set by the sourcing script}" "${scratch:?set by the sourcing script}"
+# shellcheck disable=SC2034 # read by the tests that source this file
+folder='' menu='' shortcut='' kolvaran_pid='' kolvaran_window='' end_status='' xvfb_pid=''
 
 # Every process a test starts is ended here, and nothing else.
 started_pids=()
@@ -38,14 +48,14 @@ start_private_display() {
   : >"$number_file"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
-  local tries
-  for tries in $(seq 100); do
+  for _ in $(seq 100); do
     [ -s "$number_file" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
     sleep 0.1
   done
   [ -s "$number_file" ] || fail "Xvfb gave no display number in 10 s"
-  export DISPLAY=":$(head -n 1 "$number_file")"
+  DISPLAY=":$(head -n 1 "$number_file")"
+  export DISPLAY
 }
 
 # KIND as for prepare_prefix.sh.
@@ -56,11 +66,13 @@ start_private_windows() {
   "$here/prepare_prefix.sh" "$WINEPREFIX" ${kind:+"$kind"}
   folder="$WINEPREFIX/drive_c/Program Files/Kolvaran"
   menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+  # shellcheck disable=SC2034 # read by the tests that source this file
   shortcut="$menu/Kolvaran.lnk"
 }
 
 # Windows path of the installed program and its uninstaller.
 program='C:\Program Files\Kolvaran\kolvaran.exe'
+# shellcheck disable=SC2034 # read by the tests that source this file
 uninstaller='C:\Program Files\Kolvaran\uninstall.exe'
 uninstall_key='\Uninstall\Kolvaran]'
 
@@ -91,8 +103,8 @@ installation() {
 # the ids in EXCEPT (space-separated), and prints its id. Wine maps its windows a while after it
 # creates them, so a window is taken only once it is viewable.
 wait_for_window() {
-  local pattern=$1 seconds=$2 except=${3:-} id tries
-  for tries in $(seq $((seconds * 4))); do
+  local pattern=$1 seconds=$2 except=${3:-} id
+  for _ in $(seq $((seconds * 4))); do
     for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
       case " $except " in *" $id "*) continue ;; esac
       echo "$id"
@@ -106,8 +118,8 @@ wait_for_window() {
 # Gives WINDOW the keyboard focus and checks it has it: Wine may still be mapping it (BadMatch)
 # or may have replaced it (BadWindow), so this retries.
 focus_window() {
-  local window=$1 tries
-  for tries in $(seq 40); do
+  local window=$1
+  for _ in $(seq 40); do
     if xdotool windowfocus "$window" 2>/dev/null && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; then
       return 0
     fi
@@ -153,8 +165,8 @@ press() {
 # the copy and ends at once: the copy's end is what to wait for. NSIS passes the copy the folder
 # as an unquoted "_?=" argument, which a run in place needs as well.
 wait_for_uninstaller_copy() {
-  local tries pid found
-  for tries in $(seq 240); do
+  local pid found
+  for _ in $(seq 240); do
     found=
     for pid in $(pgrep -f '\\~nsu[^\\]*\.tmp\\' || true); do
       grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && found=$pid
@@ -171,6 +183,7 @@ start_kolvaran() {
   setsid wine "$program" &
   kolvaran_pid=$!
   started_pids+=("$kolvaran_pid")
+  # shellcheck disable=SC2034 # read by the tests that source this file
   kolvaran_window=$(wait_for_window '^Kolvaran$' 60) || fail "no Kolvaran window appeared"
 }
 
@@ -183,8 +196,9 @@ process_ended() {
 # Waits up to SECONDS for the process PID, a child of this shell, to end, and leaves its exit
 # status in end_status.
 wait_for_end() {
-  local pid=$1 seconds=$2 tries
-  for tries in $(seq $((seconds * 4))); do
+  local pid=$1 seconds=$2
+  for _ in $(seq $((seconds * 4))); do
+    # shellcheck disable=SC2034 # read by the tests that source this file
     if process_ended "$pid"; then
       end_status=0
       wait "$pid" || end_status=$?

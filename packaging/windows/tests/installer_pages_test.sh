@@ -62,9 +62,14 @@ message_box() {
   wait_for_window '^Kolvaran' 60 "$*" || fail "no message box over the wizard"
 }
 
+# Usage: expect_wizard_status -eq|-ne WHY-NOT
 expect_wizard_status() {
   wait_for_end "$wizard_pid" 60 || fail "the wizard did not end"
-  [ "$end_status" "$1" 0 ] || fail "the wizard ended with status $end_status, $2"
+  case $1 in
+    -eq) [ "$end_status" -eq 0 ] ;;
+    -ne) [ "$end_status" -ne 0 ] ;;
+    *) fail "expect_wizard_status takes -eq or -ne, not $1" ;;
+  esac || fail "the wizard ended with status $end_status, $2"
 }
 
 start_wizard "$installer"
@@ -99,7 +104,7 @@ close_kolvaran_by_hand() {
   focus_window "$kolvaran_window"
   xdotool mousemove --window "$kolvaran_window" 10 10 click 1
   xdotool key --clearmodifiers alt+F4
-  for tries in $(seq 120); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
+  for _ in $(seq 120); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
   fail "Kolvaran did not close on Alt+F4"
 }
 
