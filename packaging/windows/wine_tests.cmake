@@ -73,3 +73,15 @@ add_test(NAME windows.deb_src_list
 add_test(NAME windows.icon
   COMMAND ${tests}/check_icon.sh ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.ico
           ${PROJECT_SOURCE_DIR}/ui/icons/kolvaran.png)
+
+# What a Windows screen reader gets: a UI Automation client of our own beside the installed program.
+add_executable(kolvaran_uia_client ${tests}/uia_client.cpp)
+target_link_libraries(kolvaran_uia_client PRIVATE ole32 oleaut32 uuid)
+# One file, started by the test from the build folder, where no MinGW runtime DLL lies beside it.
+target_link_options(kolvaran_uia_client PRIVATE -static)
+kolvaran_warnings(kolvaran_uia_client)
+add_test(NAME windows.uia
+  COMMAND ${tests}/uia_test.sh ${artefact_base}-setup.exe $<TARGET_FILE:kolvaran_uia_client>
+          ${tests}/uia_tree.txt ${CMAKE_CURRENT_BINARY_DIR}/uia)
+set_tests_properties(windows.uia PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT 300 LABELS "windows;screen-reader")
