@@ -85,3 +85,25 @@ add_test(NAME windows.uia
           ${tests}/uia_tree.txt ${CMAKE_CURRENT_BINARY_DIR}/uia)
 set_tests_properties(windows.uia PROPERTIES
   ENVIRONMENT "${no_fonts}" TIMEOUT 300 LABELS "windows;screen-reader")
+
+# The flag changed while the window runs, from the test's own process, in a prefix of its own: the
+# flag is kept in the prefix, where the window tests beside it would find it.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(kolvaran_screen_reader_flag_tests ${tests}/screen_reader_flag_test.cpp)
+# Beside the window tests, where the program's fonts folder is copied.
+set_target_properties(kolvaran_screen_reader_flag_tests PROPERTIES AUTOMOC ON
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/ui/tests)
+target_link_libraries(kolvaran_screen_reader_flag_tests PRIVATE kolvaran_ui Qt6::Test)
+kolvaran_warnings(kolvaran_screen_reader_flag_tests)
+set(reader_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix-reader)
+add_test(NAME windows.wineprefix.reader COMMAND ${tests}/prepare_prefix.sh ${reader_prefix} desktop)
+set_tests_properties(windows.wineprefix.reader PROPERTIES
+  FIXTURES_SETUP wineprefix_reader ENVIRONMENT "${no_fonts}" TIMEOUT 300 LABELS windows)
+add_test(NAME window.windows.screen_reader_flag
+  COMMAND ${tests}/qtest_log.sh $<TARGET_FILE:kolvaran_screen_reader_flag_tests>
+          ${CMAKE_CURRENT_BINARY_DIR}/window.windows.screen_reader_flag.txt)
+# A string replacement: a list operation would split WINEPATH at its escaped semicolons.
+string(REPLACE "WINEPREFIX=${prefix}" "WINEPREFIX=${reader_prefix}" reader_env "${wine_env}")
+set_tests_properties(window.windows.screen_reader_flag PROPERTIES
+  ENVIRONMENT "${reader_env};${english};KOLVARAN_WINE_XVFB=1"
+  FIXTURES_REQUIRED wineprefix_reader RESOURCE_LOCK xvfb TIMEOUT 300 LABELS "windows;screen-reader")
