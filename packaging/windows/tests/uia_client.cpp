@@ -5,9 +5,8 @@
 // Wine answers GetCurrentPropertyValueEx, tree walkers and focus events, but not the typed
 // getters, patterns or GetFocusedElement: everything here is read through those three.
 //
-// Usage: kolvaran_uia_client reader 0|1        sets Windows' screen-reader flag, telling every
-// window
-//        kolvaran_uia_client check TABLE 0|1   checks the window with that flag
+// Usage: kolvaran_uia_client reader 0|1       sets Windows' screen-reader flag, telling windows
+//        kolvaran_uia_client check TABLE 0|1  checks the window, which runs with that flag
 #define NOMINMAX
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -15,13 +14,13 @@
 #include <ole2.h>
 #include <uiautomation.h>
 
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,11 +44,9 @@ constexpr milliseconds kStillDeadline{1500};
 
 void Check(HRESULT result, const char* what) {
   if (FAILED(result)) {
-    Fail(std::string(what) + " failed: 0x" + [result] {
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "%08lx", static_cast<unsigned long>(result));
-      return std::string(hex);
-    }());
+    char hex[8];
+    const auto end = std::to_chars(hex, hex + sizeof hex, static_cast<unsigned long>(result), 16);
+    Fail(std::string(what) + " failed: 0x" + std::string(hex, end.ptr));
   }
 }
 
@@ -241,7 +238,7 @@ void Press(WORD key, WORD modifier = 0) {
   Send(inputs);
 }
 
-// Digits and the decimal point, which every keyboard layout has in these places.
+// Digits and the point, by their keys on the test display's US layout.
 void Type(const std::string& text) {
   for (const char c : text) Press(c == '.' ? VK_OEM_PERIOD : static_cast<WORD>(c));
 }
@@ -288,7 +285,7 @@ std::string Expected(const std::string& line, bool reader) {
 
 class Session {
  public:
-  Session(bool reader) : reader_(reader) {
+  explicit Session(bool reader) : reader_(reader) {
     Check(CoCreateInstance(__uuidof(CUIAutomation), nullptr, CLSCTX_INPROC_SERVER,
                            __uuidof(IUIAutomation), reinterpret_cast<void**>(&automation_)),
           "CoCreateInstance(CUIAutomation)");
@@ -393,8 +390,6 @@ class Session {
     events_.Forget();
     focus_ = focus;
   }
-
-  bool reader() const { return reader_; }
 
  private:
   bool reader_;
