@@ -418,7 +418,19 @@ std::vector<std::string> TabStops(bool reader) {
   return stops;
 }
 
-constexpr const char* kResult = "Efektif Boru Uzunluğu 53.6 metre";
+// Each way of pressing "Hesapla" with a straight length of its own, so that every result is
+// computed anew, not left over from the one before (DN 50, one fitting of each kind).
+struct Pressing {
+  const char* way;
+  void (*press)(const Rect& button);
+  const char* length;
+  const char* result;
+};
+constexpr Pressing kPresses[] = {
+    {"Space", [](const Rect&) { Press(VK_SPACE); }, "25.5", "Efektif Boru Uzunluğu 53.6 metre"},
+    {"Enter", [](const Rect&) { Press(VK_RETURN); }, "35.5", "Efektif Boru Uzunluğu 63.6 metre"},
+    {"a held click", Click, "45.5", "Efektif Boru Uzunluğu 73.6 metre"},
+};
 
 int CheckWindow(const char* tablePath, bool reader) {
   BOOL flag = FALSE;
@@ -450,18 +462,27 @@ int CheckWindow(const char* tablePath, bool reader) {
 
   const Row& button = session.Element("QApplication.Form1.Command1");
   const Row& result = session.Element("QApplication.Form1.Frame1.Label10");
-  for (const char* way : {"Space", "Enter", "a held click"}) {
-    const std::string what = std::string("Hesapla by ") + way;
-    if (way[0] == 'S') Press(VK_SPACE);
-    if (way[0] == 'E') Press(VK_RETURN);
-    if (way[0] == 'a') Click(button.bounds);
+  for (std::size_t i = 0; i < std::size(kPresses); ++i) {
+    const Pressing& pressing = kPresses[i];
+    if (i > 0) {
+      session.Step("Shift+Tab", VK_TAB, VK_SHIFT, "Boru İç Çapı");
+      session.Step("Shift+Tab", VK_TAB, VK_SHIFT, "Düz Boru Uzunluğu");
+      Press('A', VK_CONTROL);
+      Type(pressing.length);
+      session.Step("Tab", VK_TAB, 0, "Boru İç Çapı");
+      session.Step("Tab", VK_TAB, 0, "Hesapla");
+    }
+    const std::string what = std::string("Hesapla by ") + pressing.way;
+    pressing.press(button.bounds);
     if (reader) {
-      session.ExpectFocus(what.c_str(), kResult, "Hesapla");
+      session.ExpectFocus(what.c_str(), pressing.result, "Hesapla");
       session.Step("Shift+Tab", VK_TAB, VK_SHIFT, "Hesapla");
     } else {
       session.ExpectStill(what.c_str());
       const std::string name = Text(result.element, UIA_NamePropertyId);
-      if (name != kResult) Fail(what + ": the result is \"" + name + "\", not \"" + kResult + "\"");
+      if (name != pressing.result) {
+        Fail(what + ": the result is \"" + name + "\", not \"" + pressing.result + "\"");
+      }
       std::printf("%s: the result reads \"%s\"\n", what.c_str(), name.c_str());
       // Back from the button, not from the result.
       session.Step("Shift+Tab", VK_TAB, VK_SHIFT, "Boru İç Çapı");
