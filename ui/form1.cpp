@@ -73,13 +73,10 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   SetFocusOrder();
   Load();
   text1_->setFocus();
-  accessibilityActiveChanged(QAccessible::isActive());
-  QAccessible::installActivationObserver(this);
+  screenReader_ = WatchScreenReader([this](bool running) { ScreenReaderChanged(running); });
 }
 
-Form1::~Form1() {
-  QAccessible::removeActivationObserver(this);
-}
+Form1::~Form1() = default;
 
 void Form1::CreateControls() {
   combo1_ = new ListField(this);
@@ -92,6 +89,9 @@ void Form1::CreateControls() {
   combo1_->setCompleter(nullptr);
   combo1_->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
   Describe(combo1_, AddLabel(this, kDiameterCaption), kDiameterDescription);
+  // The focus lands on the box inside the list, and a Windows screen reader reads the focused
+  // object's own name and description, not the list's.
+  combo1_->lineEdit()->setAccessibleDescription(QString::fromUtf8(kDiameterDescription));
   AddLabel(this, kDiameterUnit);
 
   text1_ = AddTextBox(this, "Text1", kText1Box);
@@ -134,7 +134,6 @@ void Form1::CreateControls() {
   label10_->setFrameStyle(QFrame::Box | QFrame::Plain);
   label10_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label10_->setFont(ResultFont());
-  label10_->setAccessibleDescription(QString::fromUtf8(kResultDescription));
   // Focusable while the focus chain is built, which leaves out widgets without a focus policy;
   // whether it stays a tab stop is decided once the window stands.
   label10_->setFocusPolicy(Qt::TabFocus);
@@ -207,11 +206,11 @@ void Form1::ShowResult() {
   if (label10_->focusPolicy() != Qt::NoFocus) label10_->setFocus(Qt::OtherFocusReason);
 }
 
-// Without an assistive technology the result is no tab stop, so the window keeps its eleven and
-// the focus stays on the button.
-void Form1::accessibilityActiveChanged(bool active) {
-  label10_->setFocusPolicy(active ? Qt::TabFocus : Qt::NoFocus);
-  if (!active && label10_->hasFocus()) command1_->setFocus(Qt::OtherFocusReason);
+// Without a screen reader the result is no tab stop, so the window keeps its eleven and the focus
+// stays on the button.
+void Form1::ScreenReaderChanged(bool running) {
+  label10_->setFocusPolicy(running ? Qt::TabFocus : Qt::NoFocus);
+  if (!running && label10_->hasFocus()) command1_->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace kolvaran::ui

@@ -1,11 +1,12 @@
 // The main window: ten inputs, one button, one result.
 #pragma once
 
-#include <QAccessible>
 #include <QWidget>
 #include <array>
+#include <memory>
 
 #include "calc/calculation.h"
+#include "ui/screen_reader.h"
 
 class QComboBox;
 class QLabel;
@@ -14,7 +15,7 @@ class QPushButton;
 
 namespace kolvaran::ui {
 
-class Form1 : public QWidget, private QAccessible::ActivationObserver {
+class Form1 : public QWidget {
   Q_OBJECT
 
  public:
@@ -31,7 +32,7 @@ class Form1 : public QWidget, private QAccessible::ActivationObserver {
   void Command1Click();
   CalculationInput GatherInput() const;
   void ShowResult();
-  void accessibilityActiveChanged(bool active) override;
+  void ScreenReaderChanged(bool running);
 
   // The only numbers the window keeps; everything else lives in the controls' texts.
   CalculationState state_;
@@ -41,6 +42,7 @@ class Form1 : public QWidget, private QAccessible::ActivationObserver {
   QPushButton* command1_ = nullptr;
   QLabel* label10_ = nullptr;
   std::array<QLineEdit*, kFittingKindCount> countBoxes_{};
+  std::unique_ptr<ScreenReaderWatch> screenReader_;
 };
 
 }  // namespace kolvaran::ui

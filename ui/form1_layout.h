@@ -108,7 +108,6 @@ inline constexpr TwipsBox kFrame1Box = {4200, 1680, 1935, 700};
 inline constexpr const char* kFrame1Caption = "Efektif Boru Uzunluğu";
 inline constexpr TwipsBox kLabel10Box = {120, 240, 1335, 300};
 inline constexpr LabelLayout kResultUnit = {"Label11", {1560, 240, 255, 255}, "m"};
-inline constexpr const char* kResultDescription = "Efektif Boru Uzunluğu, metre";
 inline constexpr const char* kResultUnitSpoken = "metre";
 inline constexpr const char* kResultEmptySpoken = "boş";
 inline constexpr TwipsBox kCommand1Box = {4200, 2640, 1935, 375};

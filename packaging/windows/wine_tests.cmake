@@ -78,6 +78,40 @@ add_test(NAME windows.icon
   COMMAND ${tests}/check_icon.sh ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.ico
           ${PROJECT_SOURCE_DIR}/ui/icons/kolvaran.png)
 
+# What a Windows screen reader gets: a UI Automation client of our own beside the installed program.
+add_executable(kolvaran_uia_client ${tests}/uia_client.cpp)
+target_link_libraries(kolvaran_uia_client PRIVATE ole32 oleaut32 uuid)
+# One file, started by the test from the build folder, where no MinGW runtime DLL lies beside it.
+target_link_options(kolvaran_uia_client PRIVATE -static)
+kolvaran_warnings(kolvaran_uia_client)
+add_test(NAME windows.uia
+  COMMAND ${tests}/uia_test.sh ${artefact_base}-setup.exe $<TARGET_FILE:kolvaran_uia_client>
+          ${tests}/uia_tree.txt ${CMAKE_CURRENT_BINARY_DIR}/uia)
+set_tests_properties(windows.uia PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT 300 LABELS screen-reader)
+
+# The flag changed while the window runs, from the test's own process, in a prefix of its own: the
+# flag is kept in the prefix, where the window tests beside it would find it.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(kolvaran_screen_reader_flag_tests ${tests}/screen_reader_flag_test.cpp)
+# Beside the window tests, where the program's fonts folder is copied.
+set_target_properties(kolvaran_screen_reader_flag_tests PROPERTIES AUTOMOC ON
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/ui/tests)
+target_link_libraries(kolvaran_screen_reader_flag_tests PRIVATE kolvaran_ui Qt6::Test)
+kolvaran_warnings(kolvaran_screen_reader_flag_tests)
+set(reader_prefix ${CMAKE_CURRENT_BINARY_DIR}/wineprefix-reader)
+add_test(NAME windows.wineprefix.reader COMMAND ${tests}/prepare_prefix.sh ${reader_prefix} desktop)
+set_tests_properties(windows.wineprefix.reader PROPERTIES
+  FIXTURES_SETUP wineprefix_reader ENVIRONMENT "${no_fonts}" TIMEOUT 300)
+add_test(NAME window.windows.screen_reader_flag
+  COMMAND ${tests}/qtest_log.sh $<TARGET_FILE:kolvaran_screen_reader_flag_tests>
+          ${CMAKE_CURRENT_BINARY_DIR}/window.windows.screen_reader_flag.txt)
+# A string replacement: a list operation would split WINEPATH at its escaped semicolons.
+string(REPLACE "WINEPREFIX=${prefix}" "WINEPREFIX=${reader_prefix}" reader_env "${wine_env}")
+set_tests_properties(window.windows.screen_reader_flag PROPERTIES
+  ENVIRONMENT "${reader_env};${english};KOLVARAN_WINE_XVFB=1"
+  FIXTURES_REQUIRED wineprefix_reader RESOURCE_LOCK xvfb TIMEOUT 300 LABELS screen-reader)
+
 # Every test of this tree checks the Windows program; all but the runs of the core's and the
 # window's tests check its packaging, and those that read the program folder, the zip or the
 # installer need them made first. The Turkish runs need the POSIX locale Wine takes the setting
@@ -85,10 +119,10 @@ add_test(NAME windows.icon
 get_property(windows_tests DIRECTORY PROPERTY TESTS)
 foreach(test IN LISTS windows_tests)
   set_property(TEST ${test} APPEND PROPERTY LABELS windows)
-  if(test MATCHES "^windows\\." AND NOT test STREQUAL "windows.wineprefix")
+  if(test MATCHES "^windows\\." AND NOT test MATCHES "^windows\\.wineprefix")
     set_property(TEST ${test} APPEND PROPERTY LABELS packaging)
   endif()
-  if(test MATCHES "^windows\\.(program_folder|hardening|installer)")
+  if(test MATCHES "^windows\\.(program_folder|hardening|installer|uia)")
     set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED windows_artefacts)
   endif()
   if(test MATCHES "turkish")

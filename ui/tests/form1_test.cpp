@@ -602,8 +602,8 @@ class Form1Test : public QObject {
     QAccessibleInterface* accessible =
         QAccessible::queryAccessibleInterface(Find<QLabel>(QStringLiteral("Label10")));
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Efektif Boru Uzunluğu 0 metre"));
-    QCOMPARE(accessible->text(QAccessible::Description),
-             QStringLiteral("Efektif Boru Uzunluğu, metre"));
+    // Its name says caption and unit already: a description would be read after it again.
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
   }
 
   // The suite runs once more with LANG and LC_ALL Turkish; this shows that run is real.

@@ -176,12 +176,12 @@ class TextInterfaceTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
-  // The box inside the diameter field takes the field's name, and nothing else of it.
+  // The box inside the diameter field, where the focus lands, takes the field's name and unit.
   void diameterBoxTexts_data() {
     QTest::addColumn<QAccessible::Text>("type");
     QTest::addColumn<QString>("expected");
     QTest::newRow("name") << QAccessible::Name << "Boru İç Çapı";
-    QTest::newRow("description") << QAccessible::Description << "";
+    QTest::newRow("description") << QAccessible::Description << "milimetre";
     QTest::newRow("value") << QAccessible::Value << "53.0";
   }
   void diameterBoxTexts() {
