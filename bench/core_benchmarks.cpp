@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "calc/calculation.h"
+#include "calc/float_from_chars.h"
 #include "calc/number_text.h"
 
 namespace {
@@ -24,19 +25,41 @@ void BM_ReadNumber(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string_view text : kTexts) benchmark::DoNotOptimize(kolvaran::ReadNumber(text));
   }
-  state.SetItemsProcessed(state.iterations() * kTexts.size());
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(kTexts.size()));
 }
 BENCHMARK(BM_ReadNumber);
+
+// Texts the one-pass path leaves to the general scan and from_chars (fast_float with libc++):
+// more than 19 digits, a power of ten beyond 10^22, blanks inside.
+constexpr std::array<std::string_view, 4> kLongTexts = {
+    "3.14159265358979323846",
+    "6.02214076e40",
+    "1 234.5",
+    "0.000000000000000000000000000000000000001",
+};
+
+void BM_ReadNumberLongTexts(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const std::string_view text : kLongTexts) {
+      benchmark::DoNotOptimize(kolvaran::ReadNumber(text));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(kLongTexts.size()));
+}
+BENCHMARK(BM_ReadNumberLongTexts);
 
 void BM_FromChars(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string_view text : kTexts) {
       double value = 0;
-      std::from_chars(text.data(), text.data() + text.size(), value);
+      kolvaran::FloatFromChars(text.data(), text.data() + text.size(), value);
       benchmark::DoNotOptimize(value);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kTexts.size());
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(kTexts.size()));
 }
 BENCHMARK(BM_FromChars);
 
@@ -48,7 +71,8 @@ void BM_Strtod(benchmark::State& state) {
     for (const std::string& text : texts)
       benchmark::DoNotOptimize(std::strtod(text.c_str(), nullptr));
   }
-  state.SetItemsProcessed(state.iterations() * kTexts.size());
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(kTexts.size()));
 }
 BENCHMARK(BM_Strtod);
 
@@ -56,7 +80,8 @@ void BM_FormatSingle(benchmark::State& state) {
   for (auto _ : state) {
     for (const float value : kValues) benchmark::DoNotOptimize(kolvaran::FormatSingle(value));
   }
-  state.SetItemsProcessed(state.iterations() * kValues.size());
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(kValues.size()));
 }
 BENCHMARK(BM_FormatSingle);
 
@@ -70,7 +95,8 @@ void BM_ToChars(benchmark::State& state) {
       benchmark::DoNotOptimize(result.ptr);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kValues.size());
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(kValues.size()));
 }
 BENCHMARK(BM_ToChars);
 
@@ -83,7 +109,8 @@ void BM_Snprintf(benchmark::State& state) {
       benchmark::DoNotOptimize(text);
     }
   }
-  state.SetItemsProcessed(state.iterations() * kValues.size());
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(kValues.size()));
 }
 BENCHMARK(BM_Snprintf);
 
@@ -99,7 +126,8 @@ void BM_Calculate(benchmark::State& state) {
       benchmark::DoNotOptimize(kolvaran::Calculate(input, calculation));
     }
   }
-  state.SetItemsProcessed(state.iterations() * inputs.size());
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<benchmark::IterationCount>(inputs.size()));
 }
 BENCHMARK(BM_Calculate);
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include "calc/float_from_chars.h"
+
 namespace kolvaran {
 namespace {
 
@@ -173,7 +175,7 @@ std::string WithoutBlanks(std::string_view text) {
   const std::string_view digits =
       prefix.taken == number.size() ? number : std::string_view(kept = WithoutBlanks(number));
   double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  const auto [ptr, ec] = FloatFromChars(digits.data(), digits.data() + digits.size(), value);
   if (ec == std::errc::result_out_of_range) {
     return prefix.order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }

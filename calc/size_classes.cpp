@@ -3,25 +3,12 @@
 namespace kolvaran {
 namespace {
 
-// The row of a real class in both tables; NoClass has none.
-constexpr std::size_t RowOf(SizeClass sizeClass) {
-  return static_cast<std::size_t>(sizeClass) - static_cast<std::size_t>(SizeClass::DN25);
+// The row of a real class; NoClass has none.
+constexpr const SizeClassRow* RowOf(SizeClass sizeClass) {
+  const auto index = static_cast<std::size_t>(sizeClass);
+  if (index == 0 || index > SizeClassTable.size()) return nullptr;
+  return &SizeClassTable[index - 1];
 }
-
-constexpr bool IsReal(SizeClass sizeClass) {
-  return sizeClass != SizeClass::NoClass && RowOf(sizeClass) < kRealSizeClassCount;
-}
-
-constexpr bool TablesAgree() {
-  for (std::size_t row = 0; row < kRealSizeClassCount; ++row) {
-    if (RowOf(SizeClassTable[row].sizeClass) != row) return false;
-    const float below =
-        row == 0 ? kSmallestLowerBound : SizeClassTable[row - 1].upperBoundInclusive;
-    if (!(below < SizeClassTable[row].upperBoundInclusive)) return false;
-  }
-  return true;
-}
-static_assert(TablesAgree(), "size classes must be listed in ascending order, one row each");
 
 }  // namespace
 
@@ -42,17 +29,13 @@ std::array<SizeClass, kRealSizeClassCount> RealSizeClasses() {
 }
 
 double EquivalentLength(SizeClass sizeClass, FittingKind kind) {
-  if (!IsReal(sizeClass)) return 0.0;
-  return EquivalentLengthTable[RowOf(sizeClass)][static_cast<std::size_t>(kind)];
+  const SizeClassRow* row = RowOf(sizeClass);
+  return row == nullptr ? 0.0 : row->equivalentLengths[kind];
 }
 
 std::string ListText(SizeClass sizeClass) {
-  if (!IsReal(sizeClass)) return {};
-  const SizeClassRow& row = SizeClassTable[RowOf(sizeClass)];
-  std::string text(row.listTextBeforeInchMark);
-  text.push_back('"');
-  text.append(row.listTextAfterInchMark);
-  return text;
+  const SizeClassRow* row = RowOf(sizeClass);
+  return row == nullptr ? std::string() : std::string(row->listText);
 }
 
 }  // namespace kolvaran

@@ -133,6 +133,24 @@ TEST(Calculate, CountsAndTermsStayBinary64UntilTheAddition) {
   });
 }
 
+// Each term is rounded to binary64 before it is added: a fused multiply-add (what the compiler
+// may emit on arm64, ppc64el, s390x or riscv64 without -ffp-contract=off) would round once and
+// give 9.199809 or 9.199811 here, the sum lying that close to a binary32 midpoint.
+TEST(Calculate, EachTermIsRoundedBeforeTheAddition) {
+  ExpectRows({
+      {"DN25: 1 check valve, 0.9998412926991773 diaphragm valves",
+       {"0", kDN25, {"1", "0.9998412926991773", "0", "0", "0", "0", "0", "0"}},
+       0x1.2664d8p+3f,
+       0x1.2664d8p+3f,
+       " 9.19981"},
+      {"DN25: 1 check valve, 0.9998420874277759 diaphragm valves",
+       {"0", kDN25, {"1", "0.9998420874277759", "0", "0", "0", "0", "0", "0"}},
+       0x1.2664d8p+3f,
+       0x1.2664d8p+3f,
+       " 9.19981"},
+  });
+}
+
 TEST(Calculate, DiameterOutsideEveryBandGivesZero) {
   const std::array<std::string, 8> counts = {"9", "9", "9", "9", "9", "9", "9", "9"};
   for (const char* diameter : {"20", "160", "21.6", "155.5", "", "abc", "-50", "1e400"}) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "calc/calculation.h"
+#include "calc/float_from_chars.h"
 #include "calc/size_classes.h"
 
 namespace kolvaran {
@@ -181,7 +182,7 @@ std::string DiameterOf(SizeClass sizeClass) {
 
 double Parse(const char* text) {
   double value = 0.0;
-  std::from_chars(text, text + std::char_traits<char>::length(text), value);
+  FloatFromChars(text, text + std::char_traits<char>::length(text), value);
   return value;
 }
 

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <utility>
 
+#include "calc/float_from_chars.h"
+
 namespace kolvaran::testing {
 namespace {
 
@@ -75,7 +77,7 @@ std::vector<float> SampledFloats() {
   for (int power = -45; power <= 38; ++power) {
     const std::string text = "1e" + std::to_string(power);
     float nearest = 0;
-    std::from_chars(text.data(), text.data() + text.size(), nearest);
+    FloatFromChars(text.data(), text.data() + text.size(), nearest);
     for (const float sign : {1.0f, -1.0f}) {
       float below = sign * nearest;
       float above = sign * nearest;

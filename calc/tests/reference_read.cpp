@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "calc/float_from_chars.h"
 #include "calc/number_text.h"
 
 namespace kolvaran::testing {
@@ -80,7 +81,7 @@ double ReferenceReadNumber(std::string_view text) {
   }
   const std::string_view number = std::string_view(s).substr(begin, i - begin);
   double value = 0.0;
-  const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
+  const auto [ptr, ec] = FloatFromChars(number.data(), number.data() + number.size(), value);
   if (ptr != number.data() + number.size()) return std::numeric_limits<double>::quiet_NaN();
   if (ec == std::errc::result_out_of_range) {
     const bool huge =

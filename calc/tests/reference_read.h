@@ -29,7 +29,8 @@ class RandomNumberTexts {
   std::size_t DigitCount();
   std::string Exponent();
   void StrewBlanks(std::string& text);
-  std::size_t Below(std::size_t bound) { return random_() % bound; }
+  // The remainder is below the bound, so it fits a 32-bit size_t too.
+  std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(random_() % bound); }
 
   std::mt19937_64 random_;
 };

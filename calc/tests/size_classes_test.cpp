@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "calc/number_text.h"
 #include "calc/size_classes.h"
@@ -88,6 +91,48 @@ TEST(SizeClasses, EveryListTextReadsBackIntoItsOwnClass) {
 TEST(SizeClasses, NoClassHasNoDataOfItsOwn) {
   EXPECT_EQ(ListText(SC::NoClass), "");
   for (const FittingKind kind : kFittingKinds) EXPECT_EQ(EquivalentLength(SC::NoClass, kind), 0.0);
+}
+
+// The compile-time check of the table, given tables with one fault each.
+FittingLengths WithLength(const FittingLengths& lengths, FittingKind changed, double metres) {
+  std::array<double, kFittingKindCount> m{};
+  for (const FittingKind kind : kFittingKinds) {
+    m[static_cast<std::size_t>(kind)] = kind == changed ? metres : lengths[kind];
+  }
+  return {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7]};
+}
+
+TEST(SizeClasses, TheTableCheckRefusesEachKindOfFault) {
+  using Table = std::remove_const_t<decltype(SizeClassTable)>;
+  EXPECT_TRUE(SizeClassRowsAreWhole(SizeClassTable));
+  const struct {
+    const char* fault;
+    void (*apply)(Table&);
+  } faults[] = {
+      {"two rows swapped", [](Table& t) { std::swap(t[2], t[3]); }},
+      {"a row's class of another row", [](Table& t) { t[6].sizeClass = SC::DN125; }},
+      {"a bound equal to the one below", [](Table& t) { t[4].upperBoundInclusive = 80.8f; }},
+      {"a bound below the one below", [](Table& t) { t[1].upperBoundInclusive = 27.1f; }},
+      {"the first bound at the lowest bound", [](Table& t) { t[0].upperBoundInclusive = 21.6f; }},
+      {"a NaN bound",
+       [](Table& t) { t[5].upperBoundInclusive = std::numeric_limits<float>::quiet_NaN(); }},
+      {"an empty list text", [](Table& t) { t[6].listText = {}; }},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.fault);
+    Table table = SizeClassTable;
+    fault.apply(table);
+    EXPECT_FALSE(SizeClassRowsAreWhole(table));
+  }
+  // A zero length is what a missing cell used to read as; every kind's cell is checked.
+  for (std::size_t row = 0; row < SizeClassTable.size(); row += SizeClassTable.size() - 1) {
+    for (const FittingKind kind : kFittingKinds) {
+      SCOPED_TRACE(::testing::Message() << "row " << row << ", kind " << static_cast<int>(kind));
+      Table table = SizeClassTable;
+      table[row].equivalentLengths = WithLength(table[row].equivalentLengths, kind, 0.0);
+      EXPECT_FALSE(SizeClassRowsAreWhole(table));
+    }
+  }
 }
 
 }  // namespace
