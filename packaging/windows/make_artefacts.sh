@@ -18,10 +18,10 @@ export SOURCE_DATE_EPOCH TZ=UTC
 folder=$output/Kolvaran
 zip=Kolvaran-$version-windows-x64.zip
 setup=Kolvaran-$version-setup.exe msi=Kolvaran-$version-x64.msi
-rm -rf "$folder" "$output/$zip" "$output/$setup" "$output/$msi"
 mkdir -p "$output"
+(cd "$output" && rm -rf Kolvaran "$zip" "$setup" "$msi")
 cmake --install "$build" --prefix "$folder" >/dev/null
-find "$folder" -name '*.dll' -o -name '*.exe' | xargs "$strip" --strip-all
+find "$folder" \( -name '*.dll' -o -name '*.exe' \) -exec "$strip" --strip-all {} +
 sign=
 if [ -n "${KOLVARAN_SIGN_PKCS12:-}" ]; then
   sign=$here/sign.sh

@@ -28,8 +28,8 @@ $contents")
 id() { printf '%s' "$1" | sha1sum | cut -c1-24 | sed "s/^/$2/"; }
 # Components of the files in folder $1 (relative, "." for the top), then its folders, each
 # holding its own.
-folder_contents() {
-  local dir=$1 entry path
+folder_contents() (
+  dir=$1
   for entry in $(cd "$folder/$dir" && find . -mindepth 1 -maxdepth 1 -type f | LC_ALL=C sort); do
     path=${dir#.}/${entry#./}
     path=${path#/}
@@ -44,7 +44,7 @@ folder_contents() {
     folder_contents "$path"
     echo "</Directory>"
   done
-}
+)
 {
   echo '<?xml version="1.0" encoding="utf-8"?>'
   echo '<Include>'

@@ -68,6 +68,14 @@ foreach(language IN ITEMS turkish english)
     ENVIRONMENT "${no_fonts}" TIMEOUT 600)
 endforeach()
 
+# The MSI with msiexec /qn: install, the worked example, an upgrade over a running Kolvaran, a
+# refused downgrade, removal.
+add_test(NAME windows.msi
+  COMMAND ${tests}/msi_test.sh ${artefact_base}-x64.msi ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
+          ${CMAKE_CURRENT_BINARY_DIR}/msi ${tests}/expected_files.txt)
+set_tests_properties(windows.msi PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT 600 LABELS "windows;packaging")
+
 add_test(NAME windows.deb_src_list
   COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)
 add_test(NAME windows.icon
