@@ -76,6 +76,14 @@ add_test(NAME windows.msi
 set_tests_properties(windows.msi PROPERTIES
   ENVIRONMENT "${no_fonts}" TIMEOUT 600 LABELS "windows;packaging")
 
+# A throwaway certificate signs the artefacts of this build, built again beside unsigned ones.
+add_test(NAME windows.signing
+  COMMAND ${tests}/signing_test.sh ${CMAKE_CURRENT_BINARY_DIR}/signing ${PROJECT_BINARY_DIR}
+          ${PROJECT_VERSION} ${CMAKE_STRIP} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
+          ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.ico ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.wxs)
+set_tests_properties(windows.signing PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT 600 LABELS "windows;packaging")
+
 add_test(NAME windows.deb_src_list
   COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)
 add_test(NAME windows.icon
