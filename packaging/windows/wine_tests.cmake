@@ -76,7 +76,8 @@ add_test(NAME windows.msi
 set_tests_properties(windows.msi PROPERTIES
   ENVIRONMENT "${no_fonts}" TIMEOUT 600 LABELS "windows;packaging")
 
-# A throwaway certificate signs the artefacts of this build, built again beside unsigned ones.
+# A throwaway certificate signs the artefacts of this build, built again beside unsigned ones,
+# with time stamps from a server of the test's own.
 add_test(NAME windows.signing
   COMMAND ${tests}/signing_test.sh ${CMAKE_CURRENT_BINARY_DIR}/signing ${PROJECT_BINARY_DIR}
           ${PROJECT_VERSION} ${CMAKE_STRIP} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi

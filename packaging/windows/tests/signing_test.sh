@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Signing with a throwaway code-signing certificate: the artefacts built unsigned and signed from
-# one build; every signature verifies against the certificate; the password appears on no
+# Signing with a throwaway code-signing certificate and a time-stamp server of the test's own:
+# the artefacts built unsigned and signed from one build; every signature verifies against the
+# certificate, time-stamped by that server; the password appears on no
 # command line while signing; kolvaran.exe without its signature is the unsigned build's, byte
 # for byte; the signed installer, run under Wine, writes a signed uninstaller, and everything
 # it installs, with the signatures removed, is what the unsigned installer installs (the
@@ -30,6 +31,33 @@ openssl pkcs12 -export -inkey "$scratch/key.pem" -in "$scratch/certificate.pem" 
   -passout "file:$scratch/password" -out "$scratch/certificate.p12"
 rm "$scratch/key.pem"
 
+# An RFC 3161 server on a port the system picks, with a time-stamping certificate of its own.
+tsa=$scratch/tsa
+mkdir "$tsa"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Kolvaran test time stamps" \
+  -addext "extendedKeyUsage=critical,timeStamping" -addext "keyUsage=critical,digitalSignature" \
+  -keyout "$tsa/key.pem" -out "$tsa/certificate.pem" 2>/dev/null
+echo 01 >"$tsa/serial"
+cat >"$tsa/openssl-ts.cnf" <<EOF
+[ tsa ]
+default_tsa = test_tsa
+[ test_tsa ]
+serial = $tsa/serial
+signer_cert = $tsa/certificate.pem
+signer_key = $tsa/key.pem
+signer_digest = sha256
+default_policy = 1.3.6.1.4.1.99999.1
+digests = sha256, sha384, sha512
+ess_cert_id_alg = sha256
+EOF
+python3 "$here/time_stamp_server.py" "$tsa" "$tsa/port" 2>"$tsa/log" &
+started_pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$tsa/port" ] && break
+  sleep 0.1
+done
+[ -s "$tsa/port" ] || fail "the time-stamp server did not start: $(cat "$tsa/log")"
+
 started=$SECONDS
 env -u KOLVARAN_SIGN_PKCS12 "$here/../make_artefacts.sh" "$build" "$scratch/unsigned" "$@" \
   >"$scratch/unsigned.log" 2>&1 || { cat "$scratch/unsigned.log"; fail "the unsigned build failed"; }
@@ -50,7 +78,7 @@ started_pids+=("$sampler")
 started=$SECONDS
 status=0
 KOLVARAN_SIGN_PKCS12=$scratch/certificate.p12 KOLVARAN_SIGN_PASSWORD_FILE=$scratch/password \
-  "$here/../make_artefacts.sh" "$build" "$scratch/signed" "$@" >"$scratch/signed.log" 2>&1 || status=$?
+  KOLVARAN_SIGN_TIMESTAMP_URL="http://127.0.0.1:$(cat "$tsa/port")" "$here/../make_artefacts.sh" "$build" "$scratch/signed" "$@" >"$scratch/signed.log" 2>&1 || status=$?
 touch "$scratch/signed.done"
 wait "$sampler"
 [ "$status" -eq 0 ] || { cat "$scratch/signed.log"; fail "the signed build failed"; }
@@ -58,7 +86,10 @@ echo "built signed in $((SECONDS - started)) s"
 [ ! -s "$scratch/seen" ] || fail "the password was on a command line: $(cat "$scratch/seen")"
 echo "the password was on no command line"
 
-verify() { osslsigncode verify -CAfile "$scratch/certificate.pem" -in "$1" >"$scratch/verify.log" 2>&1; }
+verify() {
+  osslsigncode verify -CAfile "$scratch/certificate.pem" -TSA-CAfile "$tsa/certificate.pem" \
+    -in "$1" >"$scratch/verify.log" 2>&1
+}
 unsign() {
   rm -f "$2"
   osslsigncode remove-signature -in "$1" -out "$2" >/dev/null
@@ -67,9 +98,13 @@ setup=Kolvaran-$version-setup.exe msi=Kolvaran-$version-x64.msi
 for file in Kolvaran/kolvaran.exe "$setup" "$msi"; do
   verify "$scratch/signed/$file" || fail "$file does not verify: $(cat "$scratch/verify.log")"
   grep -q "Subject: /CN=Kolvaran test signer" "$scratch/verify.log" || fail "$file is not signed by the test certificate"
+  grep -q "^Timestamp Server Signature verification: ok" "$scratch/verify.log" ||
+    fail "$file has no verified time stamp: $(cat "$scratch/verify.log")"
   ! verify "$scratch/unsigned/$file" || fail "the unsigned $file verifies"
 done
-echo "kolvaran.exe, the installer and the MSI verify; their unsigned builds do not"
+# kolvaran.exe, the uninstaller, the installer and the MSI.
+[ "$(wc -l <"$tsa/queries")" = 4 ] || fail "$(wc -l <"$tsa/queries") time stamps asked for, not 4"
+echo "kolvaran.exe, the installer and the MSI verify, time-stamped; their unsigned builds do not"
 
 unsign "$scratch/signed/Kolvaran/kolvaran.exe" "$scratch/kolvaran.exe"
 cmp "$scratch/kolvaran.exe" "$scratch/unsigned/Kolvaran/kolvaran.exe" ||
@@ -120,6 +155,8 @@ wine "$scratch/unsigned/$setup" /S || fail "the unsigned installer failed"
 cp -a "$folder" "$scratch/installed-unsigned"
 wine "$scratch/signed/$setup" /S || fail "the signed installer failed"
 verify "$folder/uninstall.exe" || fail "the signed installer wrote an unsigned uninstaller: $(cat "$scratch/verify.log")"
+grep -q "^Timestamp Server Signature verification: ok" "$scratch/verify.log" ||
+  fail "the uninstaller has no verified time stamp"
 compare_unsigned "$scratch/installed-unsigned" "$folder" "the installers"
 [ "$(tr '\n' ' ' <"$scratch/signed.files")" = "kolvaran.exe uninstall.exe " ] ||
   fail "the signed installer installs signed $(cat "$scratch/signed.files"), not kolvaran.exe and uninstall.exe"
