@@ -6,6 +6,11 @@ set -eu
 folder=$(cd "$1" && pwd) msi=$2 version=$3 icon=$4 wxs=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The names go into XML and through word splitting unquoted, which the program's names allow.
+if (cd "$folder" && find . -name "*[[:space:]&<>\"']*" | grep -q .); then
+  echo "a file name in $folder has a blank or an XML character" >&2
+  exit 1
+fi
 
 # A GUID made from TEXT by a hash (name-based, as a version 5 UUID): the same folder and version
 # give the same codes, and any change to a file gives a new product, which the fixed
@@ -23,8 +28,8 @@ package=$(guid "Kolvaran $version package
 $contents")
 
 # One component per file, its GUID made by wixl from its folder and name, so that a file keeps
-# its component from version to version. Identifiers come from the path: wixl sorts its tables
-# by them, and the folder's listing order never enters.
+# its component from version to version. Identifiers come from the path and files go in name
+# order: nothing depends on the order in which the file system lists a folder.
 id() { printf '%s' "$1" | sha1sum | cut -c1-24 | sed "s/^/$2/"; }
 # Components of the files in folder $1 (relative, "." for the top), then its folders, each
 # holding its own.
