@@ -68,11 +68,11 @@ foreach(language IN ITEMS turkish english)
     ENVIRONMENT "${no_fonts}" TIMEOUT 600)
 endforeach()
 
-# The MSI with msiexec /qn: install, the worked example, an upgrade over a running Kolvaran, a
-# refused downgrade, removal.
+# The MSI with msiexec /qn: refused over the installer's installation; install, the worked
+# example, an upgrade over a running Kolvaran, a refused downgrade, removal.
 add_test(NAME windows.msi
   COMMAND ${tests}/msi_test.sh ${artefact_base}-x64.msi ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
-          ${CMAKE_CURRENT_BINARY_DIR}/msi ${tests}/expected_files.txt)
+          ${CMAKE_CURRENT_BINARY_DIR}/msi ${tests}/expected_files.txt ${artefact_base}-setup.exe)
 set_tests_properties(windows.msi PROPERTIES
   ENVIRONMENT "${no_fonts}" TIMEOUT 600 LABELS "windows;packaging")
 

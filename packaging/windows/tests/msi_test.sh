@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The MSI as company IT deploys it, with msiexec /qn in a fresh Wine prefix and a private X
 # display: an install with the program's files, a Start-menu entry and one entry in the installed
-# programs; the installed program started and the worked example calculated; a major upgrade
+# programs, refused (1603) while the setup program's installation is there; the installed
+# program started and the worked example calculated; a major upgrade
 # over a running Kolvaran, whose files in use Windows Installer replaces at the next start
 # (3010); a downgrade refused (1603) with the installation unchanged; a removal that leaves
 # nothing. Each run's exit code is Windows Installer's own, read through cmd: Wine hands a Unix
 # parent only its low 8 bits (1603 arrives as 67).
-# Usage: msi_test.sh PACKAGE.msi PROGRAM-FOLDER SCRATCH EXPECTED-FILES
+# Usage: msi_test.sh PACKAGE.msi PROGRAM-FOLDER SCRATCH EXPECTED-FILES SETUP.exe
 set -euo pipefail
-msi=$1 program_folder=$2 expected=$4
+msi=$1 program_folder=$2 expected=$4 setup=$5
 here=$(cd "$(dirname "$0")" && pwd)
 windows=$(cd "$here/.." && pwd)
 [ -f "$msi" ] || { echo "no $msi (build the kolvaran_windows_artefacts target)"; exit 1; }
@@ -53,6 +54,18 @@ expect_folder() {
   diff -u <(folder_state "$1") <(folder_state "$folder") >"$scratch/folder.diff" ||
     fail "$2: the installed folder is not the package's: $(cat "$scratch/folder.diff")"
 }
+
+# The setup program's installation first: the package must leave it alone.
+wine "$setup" /S || fail "the setup program did not install"
+before=$(installation)
+expect_msiexec 1603 /i "$(windows_path "$msi")" /qn
+diff -u <(echo "$before") <(installation) >"$scratch/installation.diff" ||
+  fail "the package changed the setup program's installation: $(cat "$scratch/installation.diff")"
+wine "$folder/uninstall.exe" /S
+wait_for_uninstaller_copy
+wineserver --wait
+[ ! -e "$folder" ] && [ "$(entries)" = 0 ] || fail "the setup program's uninstaller left its installation"
+echo "over the setup program's installation: 1603, that installation unchanged"
 
 expect_msiexec 0 /i "$(windows_path "$msi")" /qn
 (cd "$folder" && find . -type f | sed 's|^\./||' | sort) >"$scratch/installed.txt"
