@@ -63,6 +63,17 @@ env -u KOLVARAN_SIGN_PKCS12 "$here/../make_artefacts.sh" "$build" "$scratch/unsi
   >"$scratch/unsigned.log" 2>&1 || { cat "$scratch/unsigned.log"; fail "the unsigned build failed"; }
 echo "built unsigned in $((SECONDS - started)) s"
 
+# A wrong password stops the build at the first file to sign, with nothing written unsigned.
+printf 'wrong\n' >"$scratch/wrong-password"
+if KOLVARAN_SIGN_PKCS12=$scratch/certificate.p12 KOLVARAN_SIGN_PASSWORD_FILE=$scratch/wrong-password \
+  "$here/../make_artefacts.sh" "$build" "$scratch/wrong" "$@" >"$scratch/wrong.log" 2>&1; then
+  fail "a build with a wrong password succeeded"
+fi
+grep -q "could not sign .*kolvaran.exe" "$scratch/wrong.log" || fail "a wrong password: $(cat "$scratch/wrong.log")"
+left=$(cd "$scratch/wrong" && find . -maxdepth 1 -name 'Kolvaran-*')
+[ -z "$left" ] || fail "a build with a wrong password wrote $left"
+echo "a wrong password: the build stops at kolvaran.exe and writes no zip, installer or MSI"
+
 # Every command line on the machine, sampled while the signed build runs; the pattern is read
 # from a file, or grep's own command line would hold it.
 printf '%s\n' "$password" >"$scratch/pattern"
