@@ -1,7 +1,8 @@
 ; The Kolvaran installer: the program folder under Program Files, a Start-menu entry, an
 ; uninstaller registered with Windows; Turkish first, English on an English Windows. makensis
 ; gets VERSION, FOLDER (the program folder), ICON, REMOVE (the generated list of the program's
-; files and folders), SIZE_KB and OUTFILE.
+; files and folders), SIZE_KB and OUTFILE, and SIGN (a command that signs the file it is given)
+; when the build is signed.
 ; Neither the installer nor the uninstaller reports success for work it did not do: a running
 ; Kolvaran is asked to close first, and a file that cannot be written or deleted ends the run
 ; with exit code 2, leaving the uninstall entry and the shortcut while program files are there.
@@ -12,6 +13,12 @@ SetCompressor /SOLID lzma
 ; Without this, Windows scales the pages up as a picture on a high-DPI screen, blurred.
 ManifestDPIAware true
 ManifestSupportedOS all
+!ifdef SIGN
+  ; The uninstaller is written out, signed and stored before the installer is finished, so
+  ; the one an installation writes is signed too.
+  !uninstfinalize '"${SIGN}" "%1"' = 0
+  !finalize '"${SIGN}" "%1"' = 0
+!endif
 
 !include MUI2.nsh
 !include LogicLib.nsh

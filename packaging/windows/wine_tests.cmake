@@ -72,6 +72,23 @@ foreach(language IN ITEMS turkish english)
     ENVIRONMENT "${no_fonts}" TIMEOUT 600)
 endforeach()
 
+# The MSI with msiexec /qn: refused over the installer's installation; install, the worked
+# example, an upgrade over a running Kolvaran, a refused downgrade, removal.
+add_test(NAME windows.msi
+  COMMAND ${tests}/msi_test.sh ${artefact_base}-x64.msi ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
+          ${CMAKE_CURRENT_BINARY_DIR}/msi ${tests}/expected_files.txt ${artefact_base}-setup.exe)
+set_tests_properties(windows.msi PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+
+# A throwaway certificate signs the artefacts of this build, built again beside unsigned ones,
+# with time stamps from a server of the test's own.
+add_test(NAME windows.signing
+  COMMAND ${tests}/signing_test.sh ${CMAKE_CURRENT_BINARY_DIR}/signing ${PROJECT_BINARY_DIR}
+          ${PROJECT_VERSION} ${CMAKE_STRIP} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
+          ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.ico ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.wxs)
+set_tests_properties(windows.signing PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+
 add_test(NAME windows.deb_src_list
   COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)
 add_test(NAME windows.icon
@@ -122,7 +139,7 @@ foreach(test IN LISTS windows_tests)
   if(test MATCHES "^windows\\." AND NOT test MATCHES "^windows\\.wineprefix")
     set_property(TEST ${test} APPEND PROPERTY LABELS packaging)
   endif()
-  if(test MATCHES "^windows\\.(program_folder|hardening|installer|uia)")
+  if(test MATCHES "^windows\\.(program_folder|hardening|installer|uia|msi|signing)")
     set_property(TEST ${test} APPEND PROPERTY FIXTURES_REQUIRED windows_artefacts)
   endif()
   if(test MATCHES "turkish")

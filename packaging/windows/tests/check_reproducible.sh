@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds the Windows zip and installer of one commit twice, with scripts/windows --artefacts, from
-# two clones in folders of different depth (with the cached Qt), and checks that both come out
-# the same bytes, that every time in the zip and in the program's PE header is the commit's, that
-# the zip lists its entries in name order, and that neither names the folder it was built in.
+# Builds the Windows zip, installer and MSI of one commit twice, unsigned, with scripts/windows
+# --artefacts, from two clones in folders of different depth (with the cached Qt), and checks that
+# both come out the same bytes, that every time in the zip, the MSI and the program's PE header is
+# the commit's, that the zip lists its entries in name order, and that none names the folder it
+# was built in.
 # Usage: check_reproducible.sh COMMIT.bundle SCRATCH
 set -eu
 bundle=$1 scratch=$2
@@ -16,7 +17,9 @@ first=$scratch/first/kolvaran
 second=$scratch/second/elsewhere/kolvaran
 for clone in "$first" "$second"; do
   git -c advice.detachedHead=false -c init.defaultBranch=main clone --quiet "$bundle" "$clone"
-  env -u SOURCE_DATE_EPOCH "$clone/scripts/windows" --artefacts >"$clone.log" 2>&1 ||
+  # A signed build is never the same twice (the signing time); the unsigned one must be.
+  env -u SOURCE_DATE_EPOCH -u KOLVARAN_SIGN_PKCS12 -u KOLVARAN_SIGN_PASSWORD_FILE \
+    "$clone/scripts/windows" --artefacts >"$clone.log" 2>&1 ||
     { cat "$clone.log"; exit 1; }
 done
 epoch=$(git -C "$first" log -1 --format=%ct)
@@ -29,7 +32,7 @@ fail() {
 }
 
 out=$first/build/windows
-for file in "$out"/*.zip "$out"/*.exe; do
+for file in "$out"/*.zip "$out"/*.exe "$out"/*.msi; do
   name=$(basename "$file")
   other=$second/build/windows/$name
   sha256sum "$file" "$other" | sed "s|$scratch/||"
@@ -62,13 +65,20 @@ stamp=$(TZ=UTC x86_64-w64-mingw32-objdump -p "$first/build/windows/Kolvaran/kolv
 [ "$(TZ=UTC date -d "$stamp" +%s)" = "$epoch" ] ||
   fail "kolvaran.exe's PE time stamp $stamp is not the commit's"
 
+# msiinfo prints the package's times in local time: TZ pinned.
+for field in Created "Last saved"; do
+  when=$(TZ=UTC msiinfo suminfo "$out"/*.msi | sed -n "s/^$field: //p")
+  [ "$(TZ=UTC date -d "$when" +%s)" = "$epoch" ] ||
+    fail "the MSI's time '$field' is $when, not the commit's $(TZ=UTC date -d "@$epoch")"
+done
+
 # The build folders' names, as text or as Windows' UTF-16, in any file that ships (the zip and
-# the installer hold them compressed).
-for file in $(find "$out/Kolvaran" -type f | LC_ALL=C sort); do
+# the installer hold them compressed) and in the MSI's tables (wixl is given the files' paths).
+for file in $(find "$out/Kolvaran" -type f | LC_ALL=C sort) "$out"/*.msi; do
   if grep -qaF "$scratch" "$file" || strings -el "$file" | grep -qF "$scratch"; then
     fail "${file#"$out"/} names the build folder"
   fi
 done
 
-[ $status -eq 0 ] && echo "the zip and the installer are the same bytes from both clones"
+[ $status -eq 0 ] && echo "the zip, the installer and the MSI are the same bytes from both clones"
 exit $status
