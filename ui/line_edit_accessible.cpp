@@ -27,14 +27,18 @@ class LineEditAccessible : public QAccessibleWidget,
 
   QString text(QAccessible::Text type) const override {
     if (type == QAccessible::Value) return Edit()->text();
-    QString text = QAccessibleWidget::text(type);
-    // The diameter field's box is named by its list.
-    if (type == QAccessible::Name && text.isEmpty()) {
-      if (auto* combo = qobject_cast<QComboBox*>(Edit()->parentWidget())) {
-        text = combo->accessibleName();
-      }
+    return QAccessibleWidget::text(type);
+  }
+  // The diameter field's box is labelled by its list's caption but has no name of its own: a
+  // screen reader reads an empty box's name as its text, as if a diameter were chosen.
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    auto* combo = qobject_cast<QComboBox*>(Edit()->parentWidget());
+    if (combo != nullptr && (match & QAccessible::Label)) {
+      relations += QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label);
     }
-    return text;
+    return relations;
   }
   void setText(QAccessible::Text type, const QString& text) override {
     if (type == QAccessible::Value && !Edit()->isReadOnly()) {

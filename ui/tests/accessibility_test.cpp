@@ -297,23 +297,38 @@ class AccessibilityTest : public QObject {
     QCOMPARE(runEnd, end);
   }
 
+  // Each box is named by its caption, or, inside the diameter field, only labelled by it: a
+  // name there would be read as the empty box's text. The caption labels it without its colon.
   void boxesDescribeThemselves_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("value");
     QTest::newRow("Text1") << "Text1"
+                           << "Düz Boru Uzunluğu"
                            << "Düz Boru Uzunluğu"
                            << "25.5";
     QTest::newRow("Text3") << "Text3"
                            << "Diyaframlı Valf"
+                           << "Diyaframlı Valf"
                            << "7";
+    QTest::newRow("Text6") << "Text6"
+                           << "90 derece R= d dirsek"
+                           << "90 derece R= d dirsek"
+                           << "2";
     QTest::newRow("diameter field") << "Combo1"
+                                    << ""
                                     << "Boru İç Çapı"
                                     << "53.0";
+    QTest::newRow("diameter field, empty") << "Combo1"
+                                           << ""
+                                           << "Boru İç Çapı"
+                                           << "";
   }
   void boxesDescribeThemselves() {
     QFETCH(QString, box);
     QFETCH(QString, name);
+    QFETCH(QString, label);
     QFETCH(QString, value);
     QLineEdit* edit = Box(box);
     Type(edit, value);
@@ -323,6 +338,49 @@ class AccessibilityTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Value), value);
     QVERIFY(accessible->state().editable && accessible->state().focused);
     QCOMPARE(accessible->textInterface()->cursorPosition(), value.size());
+    const auto labels = accessible->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().second, QAccessible::Label);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), label);
+    QVERIFY(accessible->relations(QAccessible::Controlled).isEmpty());
+  }
+
+  // Every caption says its box's name and labels that box, the way back included; on the screen
+  // it keeps its colon.
+  void captionsLabelTheirBoxes() {
+    for (QLabel* caption : form_->findChildren<QLabel*>()) {
+      QWidget* box = caption->buddy();
+      if (box == nullptr) continue;
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(caption);
+      QVERIFY2(caption->text().contains(QLatin1Char(':')), qPrintable(caption->objectName()));
+      QCOMPARE(accessible->text(QAccessible::Name), box->accessibleName());
+      QCOMPARE(accessible->role(), QAccessible::StaticText);
+      const auto labelled = accessible->relations(QAccessible::Labelled);
+      QCOMPARE(labelled.size(), 1);
+      QCOMPARE(labelled.first().first->object(), box);
+      QCOMPARE(labelled.first().second, QAccessible::Labelled);
+      QVERIFY(accessible->relations(QAccessible::Label).isEmpty());
+      const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+      QCOMPARE(labels.size(), 1);
+      QCOMPARE(labels.first().first->object(), caption);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QLabel>(QStringLiteral("Label2")))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Düz Boru Uzunluğu"));
+  }
+
+  // The method note takes no focus and shows its formula only under the mouse: its name, which
+  // flat review reads, says the formula after the note's own text.
+  void methodNoteSaysItsFormula() {
+    QLabel* note = Find<QLabel>(QStringLiteral("Label25"));
+    QCOMPARE(note->text(), QStringLiteral("Eşdeğer boy yöntemi"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(note);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(
+        accessible->text(QAccessible::Name),
+        QStringLiteral("Eşdeğer boy yöntemi. Efektif uzunluk = düz boru uzunluğu + her fitting "
+                       "için adet × eşdeğer uzunluk. Eşdeğer uzunluklar, iç çaptan seçilen "
+                       "DN 25 – DN 150 boru sınıfına göre alınır."));
   }
 
   // Editing through the interface is the box's own editing: the count limit holds.

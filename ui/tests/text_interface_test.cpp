@@ -176,11 +176,12 @@ class TextInterfaceTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
-  // The box inside the diameter field takes the field's name, and nothing else of it.
+  // The box inside the diameter field takes nothing of the field: no description, and no name,
+  // which a reader would read as an empty box's text (its caption labels it instead).
   void diameterBoxTexts_data() {
     QTest::addColumn<QAccessible::Text>("type");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("name") << QAccessible::Name << "Boru İç Çapı";
+    QTest::newRow("name") << QAccessible::Name << "";
     QTest::newRow("description") << QAccessible::Description << "";
     QTest::newRow("value") << QAccessible::Value << "53.0";
   }
