@@ -162,7 +162,7 @@ class AccessibilityTest : public QObject {
     SetPlatformAccessibility(true);
     combo->showPopup();
     QAbstractItemView* list = combo->view();
-    QTRY_VERIFY(list->isVisible());
+    QVERIFY(list->isVisible());  // shown at once, before showPopup returns
     const QList<HeardEvent> whileOpen = heard;
     combo->hidePopup();
     QList<HeardEvent> focus;
