@@ -17,7 +17,8 @@ import time
 import tty
 
 from desktop import Desktop, Failure, other_orcas, run, test_main
-from orca_words import BUTTON, FLAT_REVIEW_START, FLAT_REVIEW_STOP, SCREEN_READER_ON, SELECTED
+from orca_words import (BUTTON, FLAT_REVIEW_START, FLAT_REVIEW_STOP, SCREEN_READER_ON, SELECTED,
+                        reads_combo_value_from_its_text_box)
 from voice import Voice
 
 # A line of speech, with its voice after it ({…}, or [{…}] for flat review's lines).
@@ -150,11 +151,14 @@ class OrcaTest:
 # The Tab walk from the straight length, with what each stop must say: its caption, its unit, and
 # a box's whole value as Orca reads it on arrival (selected, for Tab selects it); then what it
 # must not say: the captions' colons, which Orca speaks as a word, and the empty diameter's
-# caption a second time in place of a value (an unchosen diameter makes the result 0).
+# caption a second time in place of a value (an unchosen diameter makes the result 0), where
+# Orca reads the value from the box (see orca_words).
 NO_COLON = {"absent": (":",)}
+EMPTY_DIAMETER = {"absent": (":",), "once": ("Boru İç Çapı",)}
+if not reads_combo_value_from_its_text_box():
+    EMPTY_DIAMETER = NO_COLON
 TAB_WALK = [
-    ("Tab to the empty diameter", ("Boru İç Çapı", "milimetre"),
-     {"absent": (":",), "once": ("Boru İç Çapı",)}),
+    ("Tab to the empty diameter", ("Boru İç Çapı", "milimetre"), EMPTY_DIAMETER),
     ("Tab to the button", ("Hesapla", BUTTON), {}),
     ("Tab to check valves", ("Çek Valf", f"0 {SELECTED}", "adet"), NO_COLON),
     ("Tab to diaphragm valves", ("Diyaframlı Valf", f"0 {SELECTED}", "adet"), NO_COLON),
