@@ -192,13 +192,18 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
     QVERIFY(application != nullptr);
     QCOMPARE(application->role(), QAccessible::Application);
+    // Named before they hold text, as the window's own are: Qt picks an interface at the first
+    // text change while accessibility is on.
     QWidget other;
-    auto* result = new QLabel(QStringLiteral("5"), &other);
+    auto* result = new QLabel(&other);
     result->setObjectName(QStringLiteral("Label10"));
-    auto* caption = new QLabel(QStringLiteral("Çek Valf :"), &other);
+    result->setText(QStringLiteral("5"));
+    auto* caption = new QLabel(&other);
     caption->setObjectName(QStringLiteral("Label1"));
-    auto* frame = new QGroupBox(QStringLiteral("Çerçeve"), &other);
+    caption->setText(QStringLiteral("Çek Valf :"));
+    auto* frame = new QGroupBox(&other);
     frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setTitle(QStringLiteral("Çerçeve"));
     QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name),
              QStringLiteral("5"));
     QCOMPARE(QAccessible::queryAccessibleInterface(caption)->text(QAccessible::Name),
