@@ -562,6 +562,11 @@ class Form1Test : public QObject {
     QCOMPARE(Combo1()->currentText(), QStringLiteral("13"));
     Type(Combo1(), QStringLiteral("çap?"));
     QCOMPARE(Combo1()->currentText(), QStringLiteral("çap?"));
+    // Of any length, like the straight length: Qt's own limit would cut a text at 32767.
+    for (QLineEdit* box : {Combo1()->lineEdit(), Edit(QStringLiteral("Text1"))}) {
+      box->setText(QString(40000, QLatin1Char('5')));
+      QCOMPARE(box->text().size(), 40000);
+    }
   }
 
   void enterElsewhereDoesNotCalculate_data() {
