@@ -42,10 +42,10 @@ QLineEdit* AddTextBox(QWidget* parent, const char* name, const TwipsBox& box) {
   return edit;
 }
 
-// A caption names its box for screen readers, and its colon and double blanks are layout only.
+// A caption names its box for screen readers.
 void Describe(QWidget* input, QLabel* caption, const char* unit) {
   caption->setBuddy(input);
-  input->setAccessibleName(caption->text().remove(QLatin1Char(':')).simplified());
+  input->setAccessibleName(SpokenCaption(caption->text()));
   input->setAccessibleDescription(QString::fromUtf8(unit));
 }
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include "ui/screen_reader.h"
 #include "ui/text_segments.h"
 
 namespace kolvaran::ui {
@@ -28,13 +29,23 @@ class LineEditAccessible : public QAccessibleWidget,
   QString text(QAccessible::Text type) const override {
     if (type == QAccessible::Value) return Edit()->text();
     QString text = QAccessibleWidget::text(type);
-    // The diameter field's box is named by its list.
-    if (type == QAccessible::Name && text.isEmpty()) {
+    if (type == QAccessible::Name && text.isEmpty() && InnerBoxTakesFieldName()) {
       if (auto* combo = qobject_cast<QComboBox*>(Edit()->parentWidget())) {
         text = combo->accessibleName();
       }
     }
     return text;
+  }
+  // The diameter field's box is labelled by its list's caption, and has a name of its own only
+  // where the platform's readers need one (InnerBoxTakesFieldName).
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    auto* combo = qobject_cast<QComboBox*>(Edit()->parentWidget());
+    if (combo != nullptr && (match & QAccessible::Label)) {
+      relations += QAccessible::queryAccessibleInterface(combo)->relations(QAccessible::Label);
+    }
+    return relations;
   }
   void setText(QAccessible::Text type, const QString& text) override {
     if (type == QAccessible::Value && !Edit()->isReadOnly()) {

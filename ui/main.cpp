@@ -6,7 +6,7 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QGuiApplication::setDesktopFileName(QStringLiteral(KOLVARAN_APP_ID));
-  kolvaran::ui::RegisterShippedFonts();
+  kolvaran::ui::RegisterShippedFonts(QCoreApplication::applicationDirPath());
   kolvaran::ui::Form1 form1;
   form1.show();
   return QApplication::exec();

@@ -16,4 +16,9 @@ class ScreenReaderWatch {
 // lives. Needs a QApplication.
 std::unique_ptr<ScreenReaderWatch> WatchScreenReader(std::function<void(bool running)> changed);
 
+// Whether the box inside the diameter list, where the focus lands, carries the list's name. A
+// Windows screen reader reads the focused object's own name; an AT-SPI one names the box by its
+// caption through the label relation, and reads an empty box's own name as its text.
+bool InnerBoxTakesFieldName();
+
 }  // namespace kolvaran::ui

@@ -24,6 +24,10 @@ class AccessibilityWatch : public ScreenReaderWatch, private QAccessible::Activa
 
 }  // namespace
 
+bool InnerBoxTakesFieldName() {
+  return false;
+}
+
 std::unique_ptr<ScreenReaderWatch> WatchScreenReader(std::function<void(bool)> changed) {
   return std::make_unique<AccessibilityWatch>(std::move(changed));
 }

@@ -50,6 +50,10 @@ class FlagWatch : public ScreenReaderWatch, private QAbstractNativeEventFilter {
 
 }  // namespace
 
+bool InnerBoxTakesFieldName() {
+  return true;
+}
+
 std::unique_ptr<ScreenReaderWatch> WatchScreenReader(std::function<void(bool)> changed) {
   return std::make_unique<FlagWatch>(std::move(changed));
 }

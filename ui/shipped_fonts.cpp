@@ -1,14 +1,13 @@
 #include "ui/shipped_fonts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFontDatabase>
 #include <QStringList>
 
 namespace kolvaran::ui {
 
-void RegisterShippedFonts() {
-  RegisterFontsIn(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+QList<int> RegisterShippedFonts(const QString& programFolder) {
+  return RegisterFontsIn(QDir(programFolder).filePath(QStringLiteral("fonts")));
 }
 
 QList<int> RegisterFontsIn(const QString& folder) {

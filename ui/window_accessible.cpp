@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 
 #include "ui/form1_layout.h"
 
@@ -42,6 +43,50 @@ class SilentGroupAccessible : public QAccessibleWidget {
   }
 };
 
+// A caption says its box's name, without the colon and double blanks of the layout: a screen
+// reader reads a label's name in flat review and through its box's label relation, and would say
+// "colon" for every box.
+class CaptionAccessible : public QAccessibleWidget {
+ public:
+  explicit CaptionAccessible(QLabel* caption)
+      : QAccessibleWidget(caption, QAccessible::StaticText) {}
+  QString text(QAccessible::Text type) const override {
+    if (type != QAccessible::Name) return QAccessibleWidget::text(type);
+    return SpokenCaption(static_cast<QLabel*>(widget())->text());
+  }
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto relations = QAccessibleWidget::relations(match);
+    QWidget* box = static_cast<QLabel*>(widget())->buddy();
+    if (box != nullptr && (match & QAccessible::Labelled)) {
+      relations.append({QAccessible::queryAccessibleInterface(box), QAccessible::Labelled});
+    }
+    return relations;
+  }
+};
+
+// The method note says its formula too: it takes no focus and its tooltip only shows under the
+// mouse, but flat review reads a label's name.
+class NoteAccessible : public QAccessibleWidget {
+ public:
+  explicit NoteAccessible(QLabel* note) : QAccessibleWidget(note, QAccessible::StaticText) {}
+  QString text(QAccessible::Text type) const override {
+    if (type != QAccessible::Name) return QAccessibleWidget::text(type);
+    const auto* note = static_cast<QLabel*>(widget());
+    return note->text() + QStringLiteral(". ") + note->toolTip().simplified();
+  }
+};
+
+bool IsCaption(const QString& name) {
+  if (name == QLatin1String(kDiameterCaption.name) ||
+      name == QLatin1String(kStraightLengthCaption.name)) {
+    return true;
+  }
+  return std::any_of(kFittingRows.begin(), kFittingRows.end(), [&](const FittingRowLayout& row) {
+    return name == QLatin1String(row.captionName);
+  });
+}
+
 class HiddenLabelAccessible : public QAccessibleWidget {
  public:
   explicit HiddenLabelAccessible(QWidget* label)
@@ -65,11 +110,18 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
   }
   if (className != QLatin1String("QLabel")) return nullptr;
   if (name == QLatin1String("Label10")) return new ResultAccessible(static_cast<QLabel*>(widget));
+  auto* label = static_cast<QLabel*>(widget);
   if (name == QLatin1String(kResultUnit.name)) return new HiddenLabelAccessible(widget);
+  if (name == QLatin1String(kAttribution.name)) return new NoteAccessible(label);
+  if (IsCaption(name)) return new CaptionAccessible(label);
   return nullptr;
 }
 
 }  // namespace
+
+QString SpokenCaption(const QString& caption) {
+  return QString(caption).remove(QLatin1Char(':')).simplified();
+}
 
 void InstallWindowAccessibility() {
   QAccessible::removeFactory(WindowFactory);

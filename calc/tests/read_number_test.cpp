@@ -165,7 +165,8 @@ TEST(ReadNumber, AgreesWithFromCharsOnTheBlankFreeFormOfRandomGrammarTexts) {
 }
 
 // The window's texts are views into longer buffers: nothing past a view's end may count, neither
-// a digit, an exponent nor a point, and no terminating NUL may be assumed.
+// a digit, an exponent nor a point, and no terminating NUL may be assumed; views that end in a
+// blank, before a point or a mark, or are empty, included.
 TEST(ReadNumber, StopsAtTheEndOfAView) {
   const struct {
     std::string_view buffer;
@@ -177,6 +178,9 @@ TEST(ReadNumber, StopsAtTheEndOfAView) {
       {".5", 1, 0.0},     {"-5", 1, 0.0},    {"5", 0, 0.0},
       {"1 2", 2, 1.0},    {"1 25", 3, 12.0}, {"7 e 2", 4, 7.0},
       {"- 4", 2, 0.0},    {"1 .5", 3, 1.0},  {"3  (1\", DN 25)", 1, 3.0},
+      {"1  2", 2, 1.0},   {"-5", 0, 0.0},    {"12.5", 2, 12.0},
+      {"1e5", 1, 1.0},    {"7 ", 1, 7.0},    {"1 e5", 2, 1.0},
+      {"2e1", 1, 2.0},    {"2e-1", 2, 2.0},  {"2e+1", 2, 2.0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message()

@@ -1,12 +1,18 @@
 // What an assistive technology sees of the window: the text boxes' text queries at every offset,
 // and the result taking the focus only while one is listening.
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 #include "ui/form1.h"
@@ -49,6 +55,27 @@ Answer Ask(QAccessibleTextInterface* text, Query query, QAccessible::TextBoundar
       break;
   }
   return answer;
+}
+
+// Accessibility as the platform turns it on when a screen reader listens: QAccessible::isActive()
+// answers true, and events go out (to the handler below instead of a bridge).
+void SetPlatformAccessibility(bool active) {
+  QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
+}
+
+// What the window tells an assistive technology, as a bridge would hear it.
+struct HeardEvent {
+  QAccessible::Event type;
+  QObject* object;
+  int child;
+  QString childName;
+};
+QList<HeardEvent> heard;
+
+void Hear(QAccessibleEvent* event) {
+  QString childName;
+  if (event->child() >= 0) childName = event->accessibleInterface()->text(QAccessible::Name);
+  heard.append({event->type(), event->object(), event->child(), childName});
 }
 
 }  // namespace
@@ -110,7 +137,80 @@ class AccessibilityTest : public QObject {
   }
   void cleanup() {
     form_.reset();
+    QAccessible::installUpdateHandler(nullptr);
+    heard.clear();
+    SetPlatformAccessibility(false);
     QAccessible::setActive(false);
+  }
+
+  // Opening the diameter list tells which entry the arrow keys start from, as a focus event on
+  // the entry: Qt marks the entry before the list shows and then announces only the list, and a
+  // screen reader keeps the last focus it hears.
+  void openListAnnouncesItsCurrentEntry_data() {
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("announced");
+    QTest::newRow("first") << 0 << "27.2  (1\", DN 25)";
+    QTest::newRow("DN 50") << 2 << "53.0  (2\", DN 50)";
+    QTest::newRow("last") << 6 << "155.4  (6\", DN 150)";
+  }
+  void openListAnnouncesItsCurrentEntry() {
+    QFETCH(int, entry);
+    QFETCH(QString, announced);
+    auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
+    combo->setCurrentIndex(entry);
+    QAccessible::installUpdateHandler(Hear);
+    SetPlatformAccessibility(true);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QVERIFY(list->isVisible());  // shown at once, before showPopup returns
+    const QList<HeardEvent> whileOpen = heard;
+    combo->hidePopup();
+    QList<HeardEvent> focus;
+    for (const HeardEvent& event : whileOpen) {
+      if (event.type == QAccessible::Focus) focus << event;
+    }
+    QVERIFY(!focus.isEmpty());
+    QCOMPARE(focus.last().object, list);
+    QCOMPARE(focus.last().childName, announced);
+    // Announced once the list is shown, not only while Qt prepares it.
+    const auto shown =
+        std::find_if(whileOpen.begin(), whileOpen.end(), [list](const HeardEvent& event) {
+          return event.type == QAccessible::ObjectShow && event.object == list;
+        });
+    QVERIFY(shown != whileOpen.end());
+    QVERIFY(std::any_of(shown, whileOpen.end(), [&](const HeardEvent& event) {
+      return event.type == QAccessible::Focus && event.childName == announced;
+    }));
+  }
+
+  // The window's interfaces are for its own controls: objects that are no widgets, and widgets of
+  // other windows that share a control's name, keep Qt's.
+  void otherObjectsKeepQtsInterfaces() {
+    SetPlatformAccessibility(true);
+    QObject plain;
+    QCOMPARE(QAccessible::queryAccessibleInterface(&plain), nullptr);
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    QVERIFY(application != nullptr);
+    QCOMPARE(application->role(), QAccessible::Application);
+    // Named before they hold text, as the window's own are: Qt picks an interface at the first
+    // text change while accessibility is on.
+    QWidget other;
+    auto* result = new QLabel(&other);
+    result->setObjectName(QStringLiteral("Label10"));
+    result->setText(QStringLiteral("5"));
+    auto* caption = new QLabel(&other);
+    caption->setObjectName(QStringLiteral("Label1"));
+    caption->setText(QStringLiteral("Çek Valf :"));
+    auto* frame = new QGroupBox(&other);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setTitle(QStringLiteral("Çerçeve"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(result)->text(QAccessible::Name),
+             QStringLiteral("5"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(caption)->text(QAccessible::Name),
+             QStringLiteral("Çek Valf :"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(frame)->text(QAccessible::Name),
+             QStringLiteral("Çerçeve"));
+    QVERIFY(QAccessible::queryAccessibleInterface(&other)->role() != QAccessible::Window);
   }
 
   // Every question at the end of the text and past it, where Qt's own interface never returned,
@@ -281,6 +381,8 @@ class AccessibilityTest : public QObject {
                             << "0" << 0 << 0 << 1;
     QTest::newRow("list entry at 3") << "Combo1"
                                      << "53.0  (2\", DN 50)" << 3 << 0 << 17;
+    QTest::newRow("25.5 before the start") << "Text1"
+                                           << "25.5" << -1 << -1 << -1;
   }
   void attributeRunCoversTheText() {
     QFETCH(QString, box);
@@ -297,23 +399,38 @@ class AccessibilityTest : public QObject {
     QCOMPARE(runEnd, end);
   }
 
+  // Each box is named by its caption, or, inside the diameter field, only labelled by it: a
+  // name there would be read as the empty box's text. The caption labels it without its colon.
   void boxesDescribeThemselves_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("value");
     QTest::newRow("Text1") << "Text1"
+                           << "Düz Boru Uzunluğu"
                            << "Düz Boru Uzunluğu"
                            << "25.5";
     QTest::newRow("Text3") << "Text3"
                            << "Diyaframlı Valf"
+                           << "Diyaframlı Valf"
                            << "7";
+    QTest::newRow("Text6") << "Text6"
+                           << "90 derece R= d dirsek"
+                           << "90 derece R= d dirsek"
+                           << "2";
     QTest::newRow("diameter field") << "Combo1"
+                                    << ""
                                     << "Boru İç Çapı"
                                     << "53.0";
+    QTest::newRow("diameter field, empty") << "Combo1"
+                                           << ""
+                                           << "Boru İç Çapı"
+                                           << "";
   }
   void boxesDescribeThemselves() {
     QFETCH(QString, box);
     QFETCH(QString, name);
+    QFETCH(QString, label);
     QFETCH(QString, value);
     QLineEdit* edit = Box(box);
     Type(edit, value);
@@ -323,6 +440,49 @@ class AccessibilityTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Value), value);
     QVERIFY(accessible->state().editable && accessible->state().focused);
     QCOMPARE(accessible->textInterface()->cursorPosition(), value.size());
+    const auto labels = accessible->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().second, QAccessible::Label);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), label);
+    QVERIFY(accessible->relations(QAccessible::Controlled).isEmpty());
+  }
+
+  // Every caption says its box's name and labels that box, the way back included; on the screen
+  // it keeps its colon.
+  void captionsLabelTheirBoxes() {
+    for (QLabel* caption : form_->findChildren<QLabel*>()) {
+      QWidget* box = caption->buddy();
+      if (box == nullptr) continue;
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(caption);
+      QVERIFY2(caption->text().contains(QLatin1Char(':')), qPrintable(caption->objectName()));
+      QCOMPARE(accessible->text(QAccessible::Name), box->accessibleName());
+      QCOMPARE(accessible->role(), QAccessible::StaticText);
+      const auto labelled = accessible->relations(QAccessible::Labelled);
+      QCOMPARE(labelled.size(), 1);
+      QCOMPARE(labelled.first().first->object(), box);
+      QCOMPARE(labelled.first().second, QAccessible::Labelled);
+      QVERIFY(accessible->relations(QAccessible::Label).isEmpty());
+      const auto labels = QAccessible::queryAccessibleInterface(box)->relations(QAccessible::Label);
+      QCOMPARE(labels.size(), 1);
+      QCOMPARE(labels.first().first->object(), caption);
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QLabel>(QStringLiteral("Label2")))
+                 ->text(QAccessible::Name),
+             QStringLiteral("Düz Boru Uzunluğu"));
+  }
+
+  // The method note takes no focus and shows its formula only under the mouse: its name, which
+  // flat review reads, says the formula after the note's own text.
+  void methodNoteSaysItsFormula() {
+    QLabel* note = Find<QLabel>(QStringLiteral("Label25"));
+    QCOMPARE(note->text(), QStringLiteral("Eşdeğer boy yöntemi"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(note);
+    QCOMPARE(accessible->role(), QAccessible::StaticText);
+    QCOMPARE(
+        accessible->text(QAccessible::Name),
+        QStringLiteral("Eşdeğer boy yöntemi. Efektif uzunluk = düz boru uzunluğu + her fitting "
+                       "için adet × eşdeğer uzunluk. Eşdeğer uzunluklar, iç çaptan seçilen "
+                       "DN 25 – DN 150 boru sınıfına göre alınır."));
   }
 
   // Editing through the interface is the box's own editing: the count limit holds.

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -14,12 +15,14 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
 
+#include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/shipped_fonts.h"
 #include "ui/tests/find_control.h"
@@ -105,7 +108,7 @@ class Form1Test : public QObject {
 
  private slots:
   void initTestCase() {
-    kolvaran::ui::RegisterShippedFonts();
+    kolvaran::ui::RegisterShippedFonts(QCoreApplication::applicationDirPath());
     // Windows has no LANG: there the run names the C library's setting, the way a program
     // would that takes up the user's regional setting.
     if (const QByteArray name = qgetenv("KOLVARAN_TEST_LOCALE"); !name.isEmpty()) {
@@ -204,6 +207,63 @@ class Form1Test : public QObject {
     }
   }
 
+  // The plan has two separator lines, each beside the fittings' heading; any other line, even one
+  // of no size, is a stray control.
+  void twoSeparatorLines() {
+    QStringList lines;
+    for (QFrame* frame : form_->findChildren<QFrame*>()) {
+      if (frame->frameShape() == QFrame::HLine) lines << frame->objectName();
+    }
+    lines.sort();
+    QCOMPARE(lines, (QStringList{QStringLiteral("Line1"), QStringLiteral("Line4")}));
+  }
+
+  // The result is drawn in a box of its own, right-aligned and centred from top to bottom, as a
+  // column of figures reads; measured in its pixels, not its properties.
+  void resultIsBoxedAndRightAligned() {
+    ChooseListEntry(2);
+    Type(Edit(QStringLiteral("Text1")), QStringLiteral("25.5"));
+    Press();
+    QCOMPARE(Result(), QStringLiteral(" 25.5"));
+    QLabel* result = Find<QLabel>(QStringLiteral("Label10"));
+    const QImage image = result->grab().toImage();
+    QCOMPARE(image.size(), result->size());
+    const int width = image.width();
+    const int height = image.height();
+    const QRgb paper = image.pixel(2, 2);
+    const auto differs = [paper](QRgb pixel) { return std::abs(qGray(pixel) - qGray(paper)) > 64; };
+    for (const QPoint edge : {QPoint(0, height / 2), QPoint(width - 1, height / 2),
+                              QPoint(width / 2, 0), QPoint(width / 2, height - 1)}) {
+      QVERIFY2(differs(image.pixel(edge)),
+               qPrintable(QStringLiteral("no box at %1, %2").arg(edge.x()).arg(edge.y())));
+    }
+    // The ink of the figures, inside the box.
+    int left = width;
+    int right = -1;
+    int top = height;
+    int bottom = -1;
+    for (int y = 2; y < height - 2; ++y) {
+      for (int x = 2; x < width - 2; ++x) {
+        if (!differs(image.pixel(x, y))) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    QVERIFY2(right >= 0, "no figures drawn");
+    const QString ink = QStringLiteral("ink from x %1 to %2, y %3 to %4 in %5 x %6")
+                            .arg(left)
+                            .arg(right)
+                            .arg(top)
+                            .arg(bottom)
+                            .arg(width)
+                            .arg(height);
+    QVERIFY2(width - 1 - right <= 6, qPrintable(ink));
+    QVERIFY2(left > width / 2, qPrintable(ink));
+    QVERIFY2(std::abs((top + bottom) - (height - 1)) <= 3, qPrintable(ink));
+  }
+
   void resizingMovesNothing() {
     const QRect before = Command1()->geometry();
     form_->resize(800, 700);
@@ -252,27 +312,95 @@ class Form1Test : public QObject {
     QCOMPARE(result.family(), QStringLiteral("Liberation Sans"));
   }
 
-  // Every .ttf file of a fonts folder is registered, and nothing else in it; Windows ships one
-  // beside the program, and this is where a Linux build sees it work.
+  // Every .ttf file of a fonts folder is registered, and nothing else in it, nor a file Qt cannot
+  // load; Windows ships the regular and the bold face in a "fonts" folder beside the program, and
+  // this is where a Linux build sees it work.
   void fontsFolderIsRegistered() {
-    QString source = QStringLiteral(KOLVARAN_TEST_FONT);
-    if (!QFileInfo::exists(source)) {
-      source = QCoreApplication::applicationDirPath() +
-               QStringLiteral("/fonts/LiberationSans-Regular.ttf");
+    QString regular = QStringLiteral(KOLVARAN_TEST_FONT);
+    if (!QFileInfo::exists(regular)) {
+      regular = QCoreApplication::applicationDirPath() +
+                QStringLiteral("/fonts/LiberationSans-Regular.ttf");
     }
-    if (!QFileInfo::exists(source)) QSKIP("no Liberation Sans file here");
+    const QString bold =
+        QFileInfo(regular).dir().filePath(QStringLiteral("LiberationSans-Bold.ttf"));
+    if (!QFileInfo::exists(regular) || !QFileInfo::exists(bold)) {
+      QSKIP("no Liberation Sans files here");
+    }
+    QTemporaryDir program;
+    QVERIFY(program.isValid());
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("fonts")));
+    const QDir fonts(program.filePath(QStringLiteral("fonts")));
+    QVERIFY(QFile::copy(regular, fonts.filePath(QStringLiteral("LiberationSans-Regular.ttf"))));
+    QVERIFY(QFile::copy(bold, fonts.filePath(QStringLiteral("LiberationSans-Bold.ttf"))));
+    QVERIFY(QFile::copy(regular, fonts.filePath(QStringLiteral("LiberationSans.txt"))));
+    QFile broken(fonts.filePath(QStringLiteral("Broken.ttf")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    QVERIFY(broken.write("not a font") > 0);
+    broken.close();
+    // A font in the program's own folder is no shipped font.
+    QVERIFY(QFile::copy(regular, program.filePath(QStringLiteral("LiberationSans-Regular.ttf"))));
+
+    const QList<int> ids = kolvaran::ui::RegisterShippedFonts(program.path());
+    QStringList styles;
+    for (const int id : ids) {
+      QVERIFY2(id >= 0, qPrintable(QString::number(id)));
+      QCOMPARE(QFontDatabase::applicationFontFamilies(id),
+               QStringList{QStringLiteral("Liberation Sans")});
+    }
+    const QList<int> again = kolvaran::ui::RegisterFontsIn(fonts.path());
+    for (const int id : ids + again) QFontDatabase::removeApplicationFont(id);  // files go too
+    QCOMPARE(ids.size(), 2);
+    QCOMPARE(again.size(), 2);
+    QCOMPARE(kolvaran::ui::RegisterShippedFonts(fonts.path()), QList<int>{});
+    QCOMPARE(kolvaran::ui::RegisterFontsIn(program.filePath(QStringLiteral("none"))), QList<int>{});
+  }
+
+  // Windows' "MS Sans Serif" is a bitmap font of that name, without an 11 px bold: the result
+  // must pass it over for an outline face, or the longest results overflow their box. A bitmap
+  // font of the same name registered here plays its part.
+  void resultPassesOverABitmapFontOfItsName() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    QVERIFY(QFile::copy(source, folder.filePath(QStringLiteral("LiberationSans-Regular.ttf"))));
-    QVERIFY(QFile::copy(source, folder.filePath(QStringLiteral("LiberationSans.txt"))));
-    const QList<int> ids = kolvaran::ui::RegisterFontsIn(folder.path());
-    QStringList families;
-    for (const int id : ids) {
-      families += QFontDatabase::applicationFontFamilies(id);
-      QFontDatabase::removeApplicationFont(id);  // its file goes with the folder
-    }
-    QCOMPARE(families, QStringList{QStringLiteral("Liberation Sans")});
-    QCOMPARE(kolvaran::ui::RegisterFontsIn(folder.filePath(QStringLiteral("none"))), QList<int>{});
+    QFile file(folder.filePath(QStringLiteral("mssansserif.bdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QByteArray bdf =
+        "STARTFONT 2.1\n"
+        "FONT -kolvaran-MS Sans Serif-Bold-R-Normal--13-100-96-96-P-80-ISO10646-1\n"
+        "SIZE 10 96 96\n"
+        "FONTBOUNDINGBOX 8 13 0 -2\n"
+        "STARTPROPERTIES 8\n"
+        "FAMILY_NAME \"MS Sans Serif\"\n"
+        "WEIGHT_NAME \"Bold\"\n"
+        "PIXEL_SIZE 13\n"
+        "POINT_SIZE 100\n"
+        "CHARSET_REGISTRY \"ISO10646\"\n"
+        "CHARSET_ENCODING \"1\"\n"
+        "FONT_ASCENT 11\n"
+        "FONT_DESCENT 2\n"
+        "ENDPROPERTIES\n"
+        "CHARS 1\n"
+        "STARTCHAR five\n"
+        "ENCODING 53\n"
+        "SWIDTH 615 0\n"
+        "DWIDTH 8 0\n"
+        "BBX 8 13 0 -2\n"
+        "BITMAP\n";
+    for (int row = 0; row < 13; ++row) bdf += row % 2 == 0 ? "FF\n" : "81\n";
+    bdf += "ENDCHAR\nENDFONT\n";
+    QVERIFY(file.write(bdf) == bdf.size());
+    file.close();
+    const int id = QFontDatabase::addApplicationFont(file.fileName());
+    if (id < 0) QSKIP("Qt loads no bitmap fonts here");
+    const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+    QFont bitmap(family);
+    bitmap.setPixelSize(11);
+    bitmap.setBold(true);
+    const QString bitmapTaken = QFontInfo(bitmap).family();
+    const QString resultTaken = QFontInfo(kolvaran::ui::ResultFont()).family();
+    QFontDatabase::removeApplicationFont(id);
+    QCOMPARE(family, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(bitmapTaken, family);  // the stand-in is found by its name at all
+    QCOMPARE(resultTaken, QStringLiteral("Liberation Sans"));
   }
 
   // A clipped caption is a bug; measured with the fonts the window really uses.
@@ -434,6 +562,11 @@ class Form1Test : public QObject {
     QCOMPARE(Combo1()->currentText(), QStringLiteral("13"));
     Type(Combo1(), QStringLiteral("çap?"));
     QCOMPARE(Combo1()->currentText(), QStringLiteral("çap?"));
+    // Of any length, like the straight length: Qt's own limit would cut a text at 32767.
+    for (QLineEdit* box : {Combo1()->lineEdit(), Edit(QStringLiteral("Text1"))}) {
+      box->setText(QString(40000, QLatin1Char('5')));
+      QCOMPARE(box->text().size(), 40000);
+    }
   }
 
   void enterElsewhereDoesNotCalculate_data() {
@@ -499,6 +632,31 @@ class Form1Test : public QObject {
     Command1()->setFocus();
     QTest::keyClick(Command1(), static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(Result(), calculates ? QStringLiteral(" 0") : QString());
+  }
+
+  // The button calculates once per key press: its release, the shortcut check before it and
+  // events that are no key events at all press nothing, and reach the button as before.
+  void onlyAKeyPressPressesTheButton() {
+    QPushButton* button = Command1();
+    button->setFocus();
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(Result(), QStringLiteral(" 0"));
+    for (const QEvent::Type type : {QEvent::KeyRelease, QEvent::ShortcutOverride}) {
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
+      }
+    }
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(button, &leave);
+    QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(button, &focusOut);
+    QCOMPARE(clicks.count(), 1);
+    // A press the filter passes on still reaches the button.
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 2);
   }
 
   void calculates_data() {

@@ -106,6 +106,9 @@ class TextInterfaceTest : public QObject {
         << SelectionSteps{{Set, 0, 1, 3}, {Remove, 1, 0, 0}} << 1 << Range{1, 3};
     QTest::newRow("set twice") << SelectionSteps{{Set, 0, 0, 2}, {Set, 0, 3, 4}} << 1
                                << Range{3, 4};
+    QTest::newRow("set a negative one") << SelectionSteps{{Set, -1, 1, 3}} << 0 << Range{0, 0};
+    QTest::newRow("remove a negative one")
+        << SelectionSteps{{Set, 0, 1, 3}, {Remove, -1, 0, 0}} << 1 << Range{1, 3};
   }
   void selection() {
     QFETCH(SelectionSteps, steps);
@@ -130,6 +133,7 @@ class TextInterfaceTest : public QObject {
     QCOMPARE(text->selectionCount(), count);
     QCOMPARE(Selection(text, 0), first);
     QCOMPARE(Selection(text, 1), (Range{0, 0}));
+    QCOMPARE(Selection(text, -1), (Range{0, 0}));
     // What the reader set is what the box shows selected.
     QCOMPARE(edit->selectedText(), kDigits.mid(first.start, first.end - first.start));
   }
@@ -160,6 +164,10 @@ class TextInterfaceTest : public QObject {
                                               << "Düz Boru Uzunluğu";
     QTest::newRow("name, which comes from the caption") << false << QAccessible::Name << "25.5"
                                                         << "Düz Boru Uzunluğu";
+    QTest::newRow("help, which is no value") << false << QAccessible::Help << "25.5"
+                                             << "Düz Boru Uzunluğu";
+    QTest::newRow("description, which is no value") << false << QAccessible::Description << "25.5"
+                                                    << "Düz Boru Uzunluğu";
   }
   void settingValueAndName() {
     QFETCH(bool, readOnly);
@@ -176,11 +184,12 @@ class TextInterfaceTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), name);
   }
 
-  // The box inside the diameter field, where the focus lands, takes the field's name and unit.
+  // The box inside the diameter field has the field's unit, and no name, which an AT-SPI reader
+  // would read as an empty box's text (its caption labels it instead).
   void diameterBoxTexts_data() {
     QTest::addColumn<QAccessible::Text>("type");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("name") << QAccessible::Name << "Boru İç Çapı";
+    QTest::newRow("name") << QAccessible::Name << "";
     QTest::newRow("description") << QAccessible::Description << "milimetre";
     QTest::newRow("value") << QAccessible::Value << "53.0";
   }
@@ -296,6 +305,24 @@ class TextInterfaceTest : public QObject {
     const QRect box(edit->mapToGlobal(QPoint(0, 0)), edit->size());
     QVERIFY2(box.contains(text->characterRect(start).center()), "start out of sight");
     QVERIFY2(box.contains(text->characterRect(end - 1).center()), "end out of sight");
+    QCOMPARE(text->cursorPosition(), start);  // the caret waits at the part's start
+  }
+
+  // A character from beyond the first 65536 takes two offsets; the characters after it are
+  // still found at their own.
+  void pointAfterASurrogatePair() {
+    QLineEdit* edit = Text1();
+    const QString value = QString::fromUcs4(U"\U0001D7D9") + QStringLiteral("25.5");
+    edit->setText(value);
+    QCOMPARE(value.size(), 6);
+    QAccessibleTextInterface* text = TextOf(edit);
+    for (int offset = 2; offset < value.size(); ++offset) {
+      const QRect rect = text->characterRect(offset);
+      QVERIFY2(!rect.isEmpty(), qPrintable(QString::number(offset)));
+      for (const int x : {rect.left(), rect.center().x(), rect.right()}) {
+        QCOMPARE(text->offsetAtPoint(QPoint(x, rect.center().y())), offset);
+      }
+    }
   }
 
   // Editing through the interface, anywhere in the text; offsets outside it change nothing.

@@ -17,7 +17,8 @@ import time
 import tty
 
 from desktop import Desktop, Failure, other_orcas, run, test_main
-from orca_words import BUTTON, FLAT_REVIEW_START, FLAT_REVIEW_STOP, SCREEN_READER_ON, SELECTED
+from orca_words import (BUTTON, FLAT_REVIEW_START, FLAT_REVIEW_STOP, SCREEN_READER_ON, SELECTED,
+                        reads_combo_value_from_its_text_box)
 from voice import Voice
 
 # A line of speech, with its voice after it ({…}, or [{…}] for flat review's lines).
@@ -87,9 +88,10 @@ class OrcaTest:
         self.speech = speech
         self.transcript = []
 
-    def step(self, name, action, *expected):
+    def step(self, name, action, *expected, absent=(), once=()):
         """Does one thing and waits until Orca has said every expected part and then gone
-        quiet; the step fails with what Orca did say."""
+        quiet; the step fails with what Orca did say, and when it said an absent part or a part
+        to be said once more often."""
         mark = self.speech.mark()
         action()
         deadline = time.monotonic() + STEP_SECONDS
@@ -102,6 +104,23 @@ class OrcaTest:
         self.transcript.append((name, spoken))
         if not heard(spoken, expected):
             raise Failure(f"{name}: expected {expected}, Orca said {spoken}")
+        for part in absent:
+            self.never_said(part)
+        text = " ".join(" | ".join(spoken).split())
+        for part in once:
+            if text.count(part) != 1:
+                raise Failure(f"{name}: Orca said {part!r} {text.count(part)} times: {spoken}")
+
+    def step_until(self, name, keys, tries, *expected):
+        """Presses keys until Orca says every expected part, at most tries times; flat review
+        moves a line at a time, and how many lines lie between depends on Orca's grouping."""
+        for attempt in range(1, tries + 1):
+            try:
+                self.step(f"{name} ({attempt})", self.keys(*keys), *expected)
+                return
+            except Failure:
+                if attempt == tries:
+                    raise
 
     def keys(self, *keys):
         return lambda: self.desktop.key(*keys)
@@ -130,28 +149,37 @@ class OrcaTest:
 
 
 # The Tab walk from the straight length, with what each stop must say: its caption, its unit, and
-# a box's whole value as Orca reads it on arrival (selected, for Tab selects it).
+# a box's whole value as Orca reads it on arrival (selected, for Tab selects it); then what it
+# must not say: the captions' colons, which Orca speaks as a word, and the empty diameter's
+# caption a second time in place of a value (an unchosen diameter makes the result 0), where
+# Orca reads the value from the box (see orca_words).
+NO_COLON = {"absent": (":",)}
+EMPTY_DIAMETER = {"absent": (":",), "once": ("Boru İç Çapı",)}
+if not reads_combo_value_from_its_text_box():
+    EMPTY_DIAMETER = NO_COLON
 TAB_WALK = [
-    ("Tab to the diameter", ("Boru İç Çapı", "milimetre")),
-    ("Tab to the button", ("Hesapla", BUTTON)),
-    ("Tab to check valves", ("Çek Valf", f"0 {SELECTED}", "adet")),
-    ("Tab to diaphragm valves", ("Diyaframlı Valf", f"0 {SELECTED}", "adet")),
-    ("Tab to ball valves", ("Küresel Vana", f"0 {SELECTED}", "adet")),
-    ("Tab to sharp elbows", ("90 derece Köşeli Dirsek", f"0 {SELECTED}", "adet")),
-    ("Tab to R= d elbows", ("90 derece R= d dirsek", f"0 {SELECTED}", "adet")),
-    ("Tab to R= 2d elbows", ("90 derece R= 2d dirsek", f"0 {SELECTED}", "adet")),
-    ("Tab to tees", ("T Bağlantı", f"0 {SELECTED}", "adet")),
-    ("Tab to reducers", ("D= 2d Redüksiyon Bağlantı", f"0 {SELECTED}", "adet")),
-    ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre")),
+    ("Tab to the empty diameter", ("Boru İç Çapı", "milimetre"), EMPTY_DIAMETER),
+    ("Tab to the button", ("Hesapla", BUTTON), {}),
+    ("Tab to check valves", ("Çek Valf", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab to diaphragm valves", ("Diyaframlı Valf", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab to ball valves", ("Küresel Vana", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab to sharp elbows", ("90 derece Köşeli Dirsek", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab to R= d elbows", ("90 derece R= d dirsek", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab to R= 2d elbows", ("90 derece R= 2d dirsek", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab to tees", ("T Bağlantı", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab to reducers", ("D= 2d Redüksiyon Bağlantı", f"0 {SELECTED}", "adet"), NO_COLON),
+    ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre"), NO_COLON),
 ]
+# The method note's formula, which its tooltip shows only under the mouse.
+FORMULA = "Efektif uzunluk = düz boru uzunluğu + her fitting için adet × eşdeğer uzunluk"
 RESULT = ("Efektif Boru Uzunluğu", "53.6 metre")
 # The middle of "Hesapla" (4200, 2640, 1935 × 375 twips).
 HESAPLA_MIDDLE = (344, 188)
 
 
 def run_test(test):
-    for name, expected in TAB_WALK:
-        test.step(name, test.keys("Tab"), *expected)
+    for name, expected, unsaid in TAB_WALK:
+        test.step(name, test.keys("Tab"), *expected, **unsaid)
         if name == "Tab to the button":
             # Pressed on the empty window, the button calculates 0 and the focus moves on to
             # the result: the result the worked example gives later is computed, not left over.
@@ -166,7 +194,7 @@ def run_test(test):
     test.step("type 53.0", test.typed("53.0"), "0")
     test.step("Tab to the button", test.keys("Tab"), "Hesapla")
     test.step("Tab to the result", test.keys("Tab"), "Efektif Boru Uzunluğu", "0 metre")
-    for name, _ in TAB_WALK[2:10]:
+    for name, _, _ in TAB_WALK[2:10]:
         test.step(name.replace("Tab to", "to"), test.keys("Tab"), "adet")
         test.step("type 1", test.keys("ctrl+a", "1"), "1")
     # A box's whole value is read when it takes the focus, its last character included.
@@ -197,8 +225,11 @@ def run_test(test):
 
     # Flat review reads the result's line: the result with its caption, its unit once.
     test.step("enter flat review", test.keys("KP_Subtract"), FLAT_REVIEW_START)
-    test.step("read the result's line", test.keys("KP_Up"), "Efektif Boru Uzunluğu 68.6 metre")
-    test.never_said("metre m")
+    test.step("read the result's line", test.keys("KP_Up"), "Efektif Boru Uzunluğu 68.6 metre",
+              absent=("metre m", ":"))
+    # A line or two up, flat review reads the method note with its formula.
+    test.step_until("up to the method note's line", ("KP_Home",), 4, "Eşdeğer boy yöntemi",
+                    FORMULA)
     test.step("leave flat review", test.keys("KP_Subtract"), FLAT_REVIEW_STOP)
 
     # Opening the diameter list names the entry the arrow keys start from.
