@@ -31,7 +31,9 @@ class ScreenReaderFlagTest : public QObject {
 
  private slots:
   // With the machine's fonts hidden, the window has only its own.
-  void initTestCase() { kolvaran::ui::RegisterShippedFonts(); }
+  void initTestCase() {
+    kolvaran::ui::RegisterShippedFonts(QCoreApplication::applicationDirPath());
+  }
   void cleanup() { QVERIFY(SetFlag(false)); }
 
   void resultFollowsTheFlag() {
