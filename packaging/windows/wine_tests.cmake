@@ -60,6 +60,11 @@ add_test(NAME windows.installer
   COMMAND ${tests}/installer_test.sh ${artefact_base}-setup.exe ${CMAKE_CURRENT_BINARY_DIR}/installer
           ${tests}/expected_files.txt)
 set_tests_properties(windows.installer PROPERTIES ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+add_test(NAME windows.installer.user
+  COMMAND ${tests}/installer_user_test.sh ${artefact_base}-setup.exe
+          ${CMAKE_CURRENT_BINARY_DIR}/installer-user ${tests}/expected_files.txt)
+set_tests_properties(windows.installer.user PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT 600 LABELS windows)
 foreach(language IN ITEMS turkish english)
   add_test(NAME windows.installer.pages.${language}
     COMMAND ${tests}/installer_pages_test.sh ${language} ${artefact_base}-setup.exe

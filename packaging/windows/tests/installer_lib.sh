@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What the installer's tests share, sourced: a private X display and Wine prefix in a scratch
 # folder of their own, so that two runs on one machine never meet; a way to wait for a window,
 # read it and type into it; and the installed state, to compare before and after a run.
@@ -54,28 +55,49 @@ start_private_windows() {
   start_private_display
   export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
   "$here/prepare_prefix.sh" "$WINEPREFIX" ${kind:+"$kind"}
-  folder="$WINEPREFIX/drive_c/Program Files/Kolvaran"
-  menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
-  shortcut="$menu/Kolvaran.lnk"
+  install_kind machine
 }
 
-# Windows path of the installed program and its uninstaller.
-program='C:\Program Files\Kolvaran\kolvaran.exe'
-uninstaller='C:\Program Files\Kolvaran\uninstall.exe'
+# Points the names below at one kind of install: "machine" (for all users: Program Files, the
+# common Start menu, HKLM) or "user" (only for me: the user's own folders, HKCU). folder and
+# menu are Unix paths, windows_folder, program and uninstaller Windows ones.
+install_kind() {
+  case $1 in
+  machine)
+    hive=HKLM
+    windows_folder='C:\Program Files\Kolvaran'
+    folder="$WINEPREFIX/drive_c/Program Files/Kolvaran"
+    menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+    ;;
+  user)
+    hive=HKCU
+    [ -n "${user_folders:-}" ] || user_folders=$(wine cmd /c 'echo %LOCALAPPDATA%^|%APPDATA%' | tr -d '\r')
+    windows_folder="${user_folders%|*}\Programs\Kolvaran"
+    folder=$(winepath -u "$windows_folder" 2>/dev/null)
+    folder=${folder%/}
+    menu=$(winepath -u "${user_folders#*|}\Microsoft\Windows\Start Menu\Programs" 2>/dev/null)
+    menu=${menu%/}
+    ;;
+  *) fail "no kind of install $1: machine or user" ;;
+  esac
+  program="$windows_folder\kolvaran.exe"
+  uninstaller="$windows_folder\uninstall.exe"
+  shortcut="$menu/Kolvaran.lnk"
+}
 uninstall_key='\Uninstall\Kolvaran]'
 
-# The installed programs as Windows lists them, read from the running registry (Wine writes
-# system.reg only now and then).
+# The installed programs as Windows lists them in HIVE (the kind's unless given), read from the
+# running registry (Wine writes its .reg files only now and then).
 uninstall_entries() {
   local file=$scratch/uninstall.reg
   rm -f "$file"
-  wine reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+  wine reg export "${1:-$hive}"'\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
     'Z:'"${file//\//\\}" /y >/dev/null 2>&1 || return 0
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
 }
-# How many entries of the installed programs are called Kolvaran, and how many Start-menu
-# shortcuts lead to it.
-entries() { uninstall_entries | grep -c '^"DisplayName"="Kolvaran"' || true; }
+# How many entries of the installed programs in HIVE are called Kolvaran, and how many shortcuts
+# in the kind's Start menu lead to it.
+entries() { uninstall_entries "${1:-}" | grep -c '^"DisplayName"="Kolvaran"' || true; }
 shortcuts() { find "$menu" -iname '*kolvaran*' 2>/dev/null | wc -l; }
 entry_value() { uninstall_entries | grep -A20 -F "$uninstall_key" | grep -m1 "^\"$1\"=" || true; }
 
@@ -122,6 +144,20 @@ read_window() {
   import -window "$window" "$picture" 2>/dev/null || return 0
   convert "$picture" -resize 300% -colorspace Gray "$picture.big.png"
   tesseract "$picture.big.png" - -l tur+eng --psm 3 2>/dev/null | tr '\n\f' '  '
+}
+
+# Clicks the first word WORD that Tesseract finds in WINDOW, as a user clicks a button's text.
+click_word() {
+  local window=$1 word=$2 picture=$scratch/click.png at
+  import -window "$window" "$picture"
+  convert "$picture" -resize 300% -colorspace Gray "$picture.big.png"
+  # TSV columns 7 to 10 are a word's box, 12 its text; the picture was made 3 times as large.
+  at=$(tesseract "$picture.big.png" - -l tur+eng --psm 3 tsv 2>/dev/null |
+    awk -F'\t' -v word="$word" '$12 == word { print int(($7 + $9 / 2) / 3), int(($8 + $10 / 2) / 3); exit }')
+  [ -n "$at" ] || fail "window $window shows no word '$word' to click; it read: $(read_window "$window")"
+  focus_window "$window"
+  # shellcheck disable=SC2086 # two coordinates
+  xdotool mousemove --window "$window" $at click 1
 }
 
 # Waits up to SECONDS until WINDOW shows TEXT (an extended regular expression), then keeps its

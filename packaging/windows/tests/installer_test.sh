@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
 mkdir -p "$2"
 scratch=$(mktemp -d "$(cd "$2" && pwd)/run.XXXXXX")
+# shellcheck source=SCRIPTDIR/installer_lib.sh
 source "$here/installer_lib.sh"
 start_private_windows
 
