@@ -20,6 +20,12 @@ add_test(NAME windows.wineprefix
 set_tests_properties(windows.wineprefix PROPERTIES
   FIXTURES_SETUP wineprefix ENVIRONMENT "${no_fonts}" TIMEOUT 300)
 
+# The tests watch for what they wait on (a window, a page's text, a test function's result, a
+# process's end), each with a deadline of its own that grows with the machine's load, and say
+# which one failed; TIMEOUT is only the last resort for a test that would never end, far above
+# what a busy machine needs (CTest's SIGKILL leaves no message).
+set(backstop 3600)
+
 # Windows has no POSIX locale names: the Turkish runs name the setting as Windows does. Wine
 # takes the user's regional setting (what QLocale::system() reports) from LC_ALL.
 set(turkish "KOLVARAN_TEST_LOCALE=Turkish_Turkey.1254" "LC_ALL=tr_TR.UTF-8")
@@ -32,12 +38,18 @@ foreach(run IN ITEMS english turkish)
   add_test(NAME window.windows.${run}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/qtest_log.sh $<TARGET_FILE:kolvaran_window_tests>
             ${CMAKE_CURRENT_BINARY_DIR}/window.windows.${run}.txt)
+  # Each in an Xvfb of its own (wine_run.sh); one at a time, because they share the prefix, whose
+  # virtual desktop lives on the display of the program that started it.
   set_tests_properties(window.windows.${run} PROPERTIES
     ENVIRONMENT "${wine_env};${${run}};KOLVARAN_WINE_XVFB=1"
-    FIXTURES_REQUIRED wineprefix RESOURCE_LOCK xvfb TIMEOUT 300)
+    FIXTURES_REQUIRED wineprefix RESOURCE_LOCK wineprefix-desktop TIMEOUT ${backstop})
 endforeach()
 
 set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+# The window tests' watchdog, with a stand-in for the program: passed then hung, killed or silent.
+add_test(NAME windows.qtest_log
+  COMMAND ${tests}/qtest_log_test.sh ${CMAKE_CURRENT_BINARY_DIR}/qtest_log)
+set_tests_properties(windows.qtest_log PROPERTIES TIMEOUT 300 LABELS windows)
 add_test(NAME windows.program_folder
   COMMAND ${tests}/check_program.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
           ${artefact_base}-windows-x64.zip ${PROJECT_VERSION}
@@ -59,18 +71,18 @@ set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900)
 add_test(NAME windows.installer
   COMMAND ${tests}/installer_test.sh ${artefact_base}-setup.exe ${CMAKE_CURRENT_BINARY_DIR}/installer
           ${tests}/expected_files.txt)
-set_tests_properties(windows.installer PROPERTIES ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+set_tests_properties(windows.installer PROPERTIES ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop})
 add_test(NAME windows.installer.user
   COMMAND ${tests}/installer_user_test.sh ${artefact_base}-setup.exe
           ${CMAKE_CURRENT_BINARY_DIR}/installer-user ${tests}/expected_files.txt)
 set_tests_properties(windows.installer.user PROPERTIES
-  ENVIRONMENT "${no_fonts}" TIMEOUT 600 LABELS windows)
+  ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop} LABELS windows)
 foreach(language IN ITEMS turkish english)
   add_test(NAME windows.installer.pages.${language}
     COMMAND ${tests}/installer_pages_test.sh ${language} ${artefact_base}-setup.exe
             ${CMAKE_CURRENT_BINARY_DIR}/installer-pages ${KOLVARAN_WINDOWS_OUTPUT})
   set_tests_properties(windows.installer.pages.${language} PROPERTIES
-    ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+    ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop})
 endforeach()
 
 add_test(NAME windows.deb_src_list

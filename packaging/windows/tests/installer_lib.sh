@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2034,SC2154,SC2120 # variables and arguments for the sourcing script, and from it
 # What the installer's tests share, sourced: a private X display and Wine prefix in a scratch
 # folder of their own, so that two runs on one machine never meet; a way to wait for a window,
 # read it and type into it; and the installed state, to compare before and after a run.
@@ -32,6 +33,17 @@ fail() {
   exit 1
 }
 
+# SECONDS for an event on a quiet machine, times how oversubscribed the machine is now (the
+# load average over the cores, 1 to 6): each wait is sized for what it waits for, and a busy
+# machine gets the time it needs instead of failing a total.
+scaled() {
+  local cores load
+  cores=$(nproc)
+  read -r load _ </proc/loadavg
+  awk -v s="$1" -v l="$load" -v c="$cores" 'BEGIN {
+    f = l / c; if (f < 1) f = 1; if (f > 6) f = 6; print int(s * f + 0.5) }'
+}
+
 # Xvfb picks a free display number itself and says which (-displayfd): no fixed number, no race
 # with another run for one.
 start_private_display() {
@@ -39,14 +51,16 @@ start_private_display() {
   : >"$number_file"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
-  local tries
-  for tries in $(seq 100); do
+  local limit
+  limit=$(scaled 10)
+  for _ in $(seq $((limit * 10))); do
     [ -s "$number_file" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
     sleep 0.1
   done
-  [ -s "$number_file" ] || fail "Xvfb gave no display number in 10 s"
-  export DISPLAY=":$(head -n 1 "$number_file")"
+  [ -s "$number_file" ] || fail "Xvfb gave no display number in $limit s"
+  DISPLAY=":$(head -n 1 "$number_file")"
+  export DISPLAY
 }
 
 # KIND as for prepare_prefix.sh.
@@ -113,8 +127,9 @@ installation() {
 # the ids in EXCEPT (space-separated), and prints its id. Wine maps its windows a while after it
 # creates them, so a window is taken only once it is viewable.
 wait_for_window() {
-  local pattern=$1 seconds=$2 except=${3:-} id tries
-  for tries in $(seq $((seconds * 4))); do
+  local pattern=$1 seconds except=${3:-} id
+  seconds=$(scaled "$2")
+  for _ in $(seq $((seconds * 4))); do
     for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
       case " $except " in *" $id "*) continue ;; esac
       echo "$id"
@@ -128,8 +143,8 @@ wait_for_window() {
 # Gives WINDOW the keyboard focus and checks it has it: Wine may still be mapping it (BadMatch)
 # or may have replaced it (BadWindow), so this retries.
 focus_window() {
-  local window=$1 tries
-  for tries in $(seq 40); do
+  local window=$1
+  for _ in $(seq $(($(scaled 10) * 4))); do
     if xdotool windowfocus "$window" 2>/dev/null && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; then
       return 0
     fi
@@ -163,7 +178,8 @@ click_word() {
 # Waits up to SECONDS until WINDOW shows TEXT (an extended regular expression), then keeps its
 # picture as PICTURE; on failure, says what it showed instead.
 wait_for_text() {
-  local window=$1 text=$2 seconds=$3 picture=${4:-} seen=""
+  local window=$1 text=$2 seconds picture=${4:-} seen=""
+  seconds=$(scaled "$3")
   local deadline=$((SECONDS + seconds))
   while [ "$SECONDS" -lt "$deadline" ]; do
     seen=$(read_window "$window")
@@ -189,8 +205,9 @@ press() {
 # the copy and ends at once: the copy's end is what to wait for. NSIS passes the copy the folder
 # as an unquoted "_?=" argument, which a run in place needs as well.
 wait_for_uninstaller_copy() {
-  local tries pid found
-  for tries in $(seq 240); do
+  local pid found seconds
+  seconds=$(scaled 60)
+  for _ in $(seq $((seconds * 4))); do
     found=
     for pid in $(pgrep -f '\\~nsu[^\\]*\.tmp\\' || true); do
       grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && found=$pid
@@ -198,7 +215,7 @@ wait_for_uninstaller_copy() {
     [ -n "$found" ] || return 0
     sleep 0.25
   done
-  fail "the uninstaller's copy still runs after 60 s"
+  fail "the uninstaller's copy still runs after $seconds s"
 }
 # Starts the installed program, leaves its process id in kolvaran_pid and its window's in
 # kolvaran_window. In a session of its own: a stopped process in the test's process group would
@@ -219,8 +236,9 @@ process_ended() {
 # Waits up to SECONDS for the process PID, a child of this shell, to end, and leaves its exit
 # status in end_status.
 wait_for_end() {
-  local pid=$1 seconds=$2 tries
-  for tries in $(seq $((seconds * 4))); do
+  local pid=$1 seconds
+  seconds=$(scaled "$2")
+  for _ in $(seq $((seconds * 4))); do
     if process_ended "$pid"; then
       end_status=0
       wait "$pid" || end_status=$?

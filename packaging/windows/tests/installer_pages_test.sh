@@ -104,7 +104,7 @@ close_kolvaran_by_hand() {
   focus_window "$kolvaran_window"
   xdotool mousemove --window "$kolvaran_window" 10 10 click 1
   xdotool key --clearmodifiers alt+F4
-  for tries in $(seq 120); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
+  for _ in $(seq $(($(scaled 30) * 4))); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
   fail "Kolvaran did not close on Alt+F4"
 }
 

@@ -112,7 +112,7 @@ for count in 1 1 1 1 1 1 1 1; do
   xdotool type --delay 30 "$count"
 done
 xdotool mousemove --window "$kolvaran_window" 344 188 click 1
-for tries in $(seq 20); do
+for _ in $(seq 20); do
   import -window "$kolvaran_window" "$scratch/window.png"
   result=$(read_result "$scratch/window.png")
   [ "$result" = 53.6 ] && break

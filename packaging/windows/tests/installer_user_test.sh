@@ -28,8 +28,8 @@ run() {
 # Waits up to SECONDS for a process this shell did not start (Kolvaran started by the wizard)
 # to end.
 wait_for_gone() {
-  local pid=$1 seconds=$2 tries
-  for tries in $(seq $((seconds * 4))); do
+  local pid=$1
+  for _ in $(seq $(($(scaled "$2") * 4))); do
     process_ended "$pid" && return 0
     sleep 0.25
   done
