@@ -5,6 +5,10 @@
 # read it and type into it; and the installed state, to compare before and after a run.
 # The sourcing script sets scratch (a folder of its own) before calling start_private_windows.
 
+# Tesseract reads a page with OpenMP threads that spin while they wait for each other: on an
+# oversubscribed machine one page took 81 s (62 s of CPU) with them, 0.2 s on one thread.
+export OMP_THREAD_LIMIT=1
+
 # Every process a test starts is ended here, and nothing else.
 started_pids=()
 cleanup() {

@@ -5,8 +5,10 @@
 # writes a line for every test function as it goes, so a log that stays the same for
 # KOLVARAN_QTEST_STALL seconds (180 unless set) means a hung test; after its totals the program
 # has KOLVARAN_QTEST_EXIT seconds (60) to end. Either way it is ended here, with a message that
-# says which, and so is a program that passed its tests and then did not end with status 0 (a
-# signal from outside: CTest's timeout, the kernel's out-of-memory killer, wineserver).
+# says which, and so is a program that passed its tests and then did not end with status 0.
+# SIGKILL after the totals is most likely wineserver's: once a process's last thread has ended,
+# it gives the Unix process about half a second to go and then kills it, which a busy machine
+# can exceed (Wine's server/process.c, process_sigkill); a shell around it reports "Killed".
 # KOLVARAN_QTEST_RUNNER runs the program instead of wine_run.sh (for this script's own test).
 # Usage: qtest_log.sh PROGRAM LOG [TEST-ARGUMENTS...]
 set -u
@@ -65,5 +67,7 @@ if [ "$status" -ne 0 ] && totals | grep -q ' 0 failed'; then
   how="with status $status"
   [ "$status" -le 128 ] || how="by signal $((status - 128)) ($(kill -l $((status - 128)) 2>/dev/null))"
   echo "FAIL: the program passed its tests ($(totals)) and then ended $how, not with status 0"
+  [ "$status" -ne 137 ] ||
+    echo "(SIGKILL after the totals: wineserver kills a program still exiting half a second after its last thread ended, CTest's TIMEOUT and the out-of-memory killer kill too)"
 fi
 exit "$status"
