@@ -18,7 +18,7 @@ ManifestSupportedOS all
 
 ; For all users or only for me, as NSIS's MultiUser does it: an administrator (elevated once at
 ; start) is offered both, for all users first unless only a per-user install is there to
-; upgrade; a user without the rights is asked nothing and installs for himself. /AllUsers and
+; upgrade; a user without the rights is asked nothing and installs for that account. /AllUsers and
 ; /CurrentUser choose on the command line. An upgrade goes to the folder that install's entry
 ; names. The uninstaller finds its own install by its folder (un.onInit), not by the rights.
 !define MULTIUSER_EXECUTIONLEVEL Highest
