@@ -1,5 +1,6 @@
-; The Kolvaran installer: the program folder under Program Files, a Start-menu entry, an
-; uninstaller registered with Windows; Turkish first, English on an English Windows. makensis
+; The Kolvaran installer: the program folder, a Start-menu entry, an uninstaller registered with
+; Windows, for all users (Program Files, HKLM) or only for the user who runs it (no administrator
+; rights: %LOCALAPPDATA%\Programs, HKCU); Turkish first, English on an English Windows. makensis
 ; gets VERSION, FOLDER (the program folder), ICON, REMOVE (the generated list of the program's
 ; files and folders), SIZE_KB and OUTFILE, and SIGN (a command that signs the file it is given)
 ; when the build is signed.
@@ -20,17 +21,32 @@ ManifestSupportedOS all
   !finalize '"${SIGN}" "%1"' = 0
 !endif
 
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kolvaran"
+
+; For all users or only for me, as NSIS's MultiUser does it: an administrator (elevated once at
+; start) is offered both, for all users first unless only a per-user install is there to
+; upgrade; a user without the rights is asked nothing and installs for that account. /AllUsers and
+; /CurrentUser choose on the command line. An upgrade goes to the folder that install's entry
+; names. The uninstaller finds its own install by its folder (un.onInit), not by the rights.
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_INSTALLMODE_INSTDIR "Kolvaran"
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
+!define MULTIUSER_INIT_TEXT_ALLUSERSNOTPOSSIBLE "$(AllUsersNotPossible)"
+!define MULTIUSER_INIT_FUNCTIONQUIT QuitRefused
+!define MULTIUSER_NOUNINSTALL
+!include MultiUser.nsh
 !include MUI2.nsh
 !include LogicLib.nsh
 !include "running.nsh"
 
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Kolvaran"
-
 Name "Kolvaran"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\Kolvaran"
-InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-RequestExecutionLevel admin
 BrandingText "Kolvaran ${VERSION}"
 ; A file that cannot be written offers Retry and Cancel, never Ignore: a silent run cancels.
 AllowSkipFiles off
@@ -57,6 +73,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 The Kolvaran dev
 !define MUI_LICENSEPAGE_TEXT_BOTTOM "$(FontLicenceBottom)"
 !define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${FOLDER}\fonts\LICENSE-Liberation.txt"
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 ; What was done stays on the screen until the user goes on.
@@ -68,10 +85,19 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (c) 2026 The Kolvaran dev
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
+; NSIS's Turkish has no texts for the users page (it would fall back to English's); a text
+; defined before the language file is taken as that language's.
+!define MULTIUSER_TEXT_INSTALLMODE_TITLE "Kullanıcıları Seçin"
+!define MULTIUSER_TEXT_INSTALLMODE_SUBTITLE "$(^NameDA) programının kimler için kurulacağını seçin."
+!define MULTIUSER_INNERTEXT_INSTALLMODE_TOP "$(^NameDA) programını yalnızca kendiniz için mi, bu bilgisayarı kullanan herkes için mi kurmak istediğinizi seçin. $(^ClickNext)"
+!define MULTIUSER_INNERTEXT_INSTALLMODE_ALLUSERS "Bu bilgisayarı kullanan herkes için kur"
+!define MULTIUSER_INNERTEXT_INSTALLMODE_CURRENTUSER "Yalnızca benim için kur"
 ; The first language is the one for a Windows whose display language is neither.
 !insertmacro MUI_LANGUAGE "Turkish"
 !insertmacro MUI_LANGUAGE "English"
 
+LangString AllUsersNotPossible ${LANG_TURKISH} "Kolvaran'ı bu bilgisayarın tüm kullanıcıları için kurmaya yetkiniz yok."
+LangString AllUsersNotPossible ${LANG_ENGLISH} "Your account has no right to install Kolvaran for all users of this computer."
 LangString RunKolvaran ${LANG_TURKISH} "Kolvaran'ı çalıştır"
 LangString RunKolvaran ${LANG_ENGLISH} "Run Kolvaran"
 LangString AgreeButton ${LANG_TURKISH} "&Katılıyorum"
@@ -174,19 +200,64 @@ FunctionEnd
 !insertmacro MakeWayFunctions ""
 !insertmacro MakeWayFunctions "un."
 
+; /AllUsers without the rights for it: refused, as any run that cannot do its job.
+Function QuitRefused
+  SetErrorLevel 2
+  Quit
+FunctionEnd
+
 Function .onInit
   SetRegView 64
+  ; MultiUser sets the folder of the chosen kind; a folder given with /D= wins over it.
+  StrCpy $1 $INSTDIR
+  !insertmacro MULTIUSER_INIT
+  ${IfThen} $1 != "" ${|} StrCpy $INSTDIR $1 ${|}
 FunctionEnd
 
-; The uninstaller speaks the language the installer spoke.
+; 1 while the uninstaller's folder is the one an entry names (in the hive of SetShellVarContext);
+; 0 for a folder no entry names, whose uninstall leaves both entries and shortcuts alone.
+Var Registered
+
+; $0: the hive's InstallLocation in, 1 out when it names the uninstaller's folder.
+Function un.IsThisInstall
+  Push $1
+  Call un.LongPath
+  StrCpy $1 $0
+  StrCpy $0 $INSTDIR
+  Call un.LongPath
+  ${If} $1 == $0
+    StrCpy $0 1
+  ${Else}
+    StrCpy $0 0
+  ${EndIf}
+  Pop $1
+FunctionEnd
+
+; The uninstaller is the same file in a per-user and a per-machine install, and both may be there
+; at once: it takes the kind of the entry that names its own folder, so it never removes the
+; other install's entry or shortcut. It speaks the language the installer spoke.
 Function un.onInit
   SetRegView 64
-  ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "Language"
-  ${IfThen} $0 != "" ${|} StrCpy $LANGUAGE $0 ${|}
+  StrCpy $Registered 0
+  SetShellVarContext current
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  Call un.IsThisInstall
+  ${If} $0 = 1
+    StrCpy $Registered 1
+  ${Else}
+    SetShellVarContext all
+    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    Call un.IsThisInstall
+    StrCpy $Registered $0
+  ${EndIf}
+  ${If} $Registered = 1
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "Language"
+    ${IfThen} $0 != "" ${|} StrCpy $LANGUAGE $0 ${|}
+  ${EndIf}
 FunctionEnd
 
+; SetShellVarContext is MultiUser's choice: SHCTX and $SMPROGRAMS are the user's or everyone's.
 Section "Kolvaran"
-  SetShellVarContext all
   Call MakeWay
   ClearErrors
   SetOutPath "$INSTDIR"
@@ -199,23 +270,22 @@ Section "Kolvaran"
   ; The same names as an earlier install's: an upgrade keeps one entry and one shortcut.
   CreateShortcut "$SMPROGRAMS\Kolvaran.lnk" "$INSTDIR\kolvaran.exe" "" "$INSTDIR\kolvaran.exe" 0
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Kolvaran"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Kolvaran developers"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kolvaran.exe,0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Language" "$LANGUAGE"
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Kolvaran"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "The Kolvaran developers"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\kolvaran.exe,0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Language" "$LANGUAGE"
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
 SectionEnd
 
 ; Only what the installer put there: a folder the user chose may hold other files. The entry
 ; and the shortcut go only once the program files are gone.
 Section "Uninstall"
-  SetShellVarContext all
   Call un.MakeWay
   ClearErrors
   !define ON_FILE DeleteFile
@@ -234,6 +304,8 @@ Section "Uninstall"
   !undef ON_FOLDER
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
-  Delete "$SMPROGRAMS\Kolvaran.lnk"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  ${If} $Registered = 1
+    Delete "$SMPROGRAMS\Kolvaran.lnk"
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+  ${EndIf}
 SectionEnd

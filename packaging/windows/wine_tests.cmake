@@ -20,6 +20,12 @@ add_test(NAME windows.wineprefix
 set_tests_properties(windows.wineprefix PROPERTIES
   FIXTURES_SETUP wineprefix ENVIRONMENT "${no_fonts}" TIMEOUT 300 LABELS "core;window")
 
+# The tests watch for what they wait on (a window, a page's text, a test function's result, a
+# process's end), each with a deadline of its own that grows with the machine's load, and say
+# which one failed; TIMEOUT is only the last resort for a test that would never end, far above
+# what a busy machine needs (CTest's SIGKILL leaves no message).
+set(backstop 3600)
+
 # Windows has no POSIX locale names: the Turkish runs name the setting as Windows does. Wine
 # takes the user's regional setting (what QLocale::system() reports) from LC_ALL.
 set(turkish "KOLVARAN_TEST_LOCALE=Turkish_Turkey.1254" "LC_ALL=tr_TR.UTF-8")
@@ -32,9 +38,11 @@ foreach(run IN ITEMS english turkish)
   add_test(NAME window.windows.${run}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/qtest_log.sh $<TARGET_FILE:kolvaran_window_tests>
             ${CMAKE_CURRENT_BINARY_DIR}/window.windows.${run}.txt)
+  # Each in an Xvfb of its own (wine_run.sh); one at a time, because they share the prefix, whose
+  # virtual desktop lives on the display of the program that started it.
   set_tests_properties(window.windows.${run} PROPERTIES
     ENVIRONMENT "${wine_env};${${run}};KOLVARAN_WINE_XVFB=1"
-    FIXTURES_REQUIRED wineprefix RESOURCE_LOCK xvfb TIMEOUT 300 LABELS window)
+    FIXTURES_REQUIRED wineprefix RESOURCE_LOCK wineprefix-desktop TIMEOUT ${backstop} LABELS window)
 endforeach()
 # The program folder, its zip and the installer, made once for every check that reads them.
 add_test(NAME windows.artefacts
@@ -42,6 +50,10 @@ add_test(NAME windows.artefacts
 set_tests_properties(windows.artefacts PROPERTIES FIXTURES_SETUP windows_artefacts TIMEOUT 300)
 
 set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+# The window tests' watchdog, with a stand-in for the program: passed then hung, killed or silent.
+add_test(NAME windows.qtest_log
+  COMMAND ${tests}/qtest_log_test.sh ${CMAKE_CURRENT_BINARY_DIR}/qtest_log)
+set_tests_properties(windows.qtest_log PROPERTIES TIMEOUT 300)
 add_test(NAME windows.program_folder
   COMMAND ${tests}/check_program.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
           ${artefact_base}-windows-x64.zip ${PROJECT_VERSION}
@@ -63,13 +75,18 @@ set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900)
 add_test(NAME windows.installer
   COMMAND ${tests}/installer_test.sh ${artefact_base}-setup.exe ${CMAKE_CURRENT_BINARY_DIR}/installer
           ${tests}/expected_files.txt)
-set_tests_properties(windows.installer PROPERTIES ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+set_tests_properties(windows.installer PROPERTIES ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop})
+add_test(NAME windows.installer.user
+  COMMAND ${tests}/installer_user_test.sh ${artefact_base}-setup.exe
+          ${CMAKE_CURRENT_BINARY_DIR}/installer-user ${tests}/expected_files.txt)
+set_tests_properties(windows.installer.user PROPERTIES
+  ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop} LABELS windows)
 foreach(language IN ITEMS turkish english)
   add_test(NAME windows.installer.pages.${language}
     COMMAND ${tests}/installer_pages_test.sh ${language} ${artefact_base}-setup.exe
             ${CMAKE_CURRENT_BINARY_DIR}/installer-pages ${KOLVARAN_WINDOWS_OUTPUT})
   set_tests_properties(windows.installer.pages.${language} PROPERTIES
-    ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+    ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop})
 endforeach()
 
 # The MSI with msiexec /qn: refused over the installer's installation; install, the worked
@@ -78,7 +95,7 @@ add_test(NAME windows.msi
   COMMAND ${tests}/msi_test.sh ${artefact_base}-x64.msi ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
           ${CMAKE_CURRENT_BINARY_DIR}/msi ${tests}/expected_files.txt ${artefact_base}-setup.exe)
 set_tests_properties(windows.msi PROPERTIES
-  ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+  ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop})
 
 # A throwaway certificate signs the artefacts of this build, built again beside unsigned ones,
 # with time stamps from a server of the test's own.
@@ -87,7 +104,7 @@ add_test(NAME windows.signing
           ${PROJECT_VERSION} ${CMAKE_STRIP} ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
           ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.ico ${CMAKE_CURRENT_SOURCE_DIR}/kolvaran.wxs)
 set_tests_properties(windows.signing PROPERTIES
-  ENVIRONMENT "${no_fonts}" TIMEOUT 600)
+  ENVIRONMENT "${no_fonts}" TIMEOUT ${backstop})
 
 add_test(NAME windows.deb_src_list
   COMMAND ${tests}/check_deb_src.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/deb-src.list)

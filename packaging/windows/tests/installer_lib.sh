@@ -6,12 +6,16 @@
 # Takes, set by the sourcing script first: here (the folder of these scripts) and scratch (a
 # folder of the run's own).
 # Sets for it: program, uninstaller, uninstall_key (Windows names of the installation); folder,
-# menu, shortcut (where it lies, by start_private_windows, which also exports DISPLAY, WINEPREFIX
-# and WINEDEBUG); kolvaran_pid, kolvaran_window (by start_kolvaran); end_status (by
+# menu, shortcut (where it lies), hive and windows_folder (by start_private_windows for an install
+# for all users, which also exports DISPLAY, WINEPREFIX and WINEDEBUG, and by install_kind); kolvaran_pid, kolvaran_window (by start_kolvaran); end_status (by
 # wait_for_end); started_pids (what cleanup ends, to which a test adds what it starts).
 : "${here:?set by the sourcing script}" "${scratch:?set by the sourcing script}"
 # shellcheck disable=SC2034 # read by the tests that source this file
 folder='' menu='' shortcut='' kolvaran_pid='' kolvaran_window='' end_status='' xvfb_pid=''
+
+# Tesseract reads a page with OpenMP threads that spin while they wait for each other: on an
+# oversubscribed machine one page took 81 s (62 s of CPU) with them, 0.2 s on one thread.
+export OMP_THREAD_LIMIT=1
 
 # Every process a test starts is ended here, and nothing else.
 started_pids=()
@@ -41,6 +45,17 @@ fail() {
   exit 1
 }
 
+# SECONDS for an event on a quiet machine, times how oversubscribed the machine is now (the
+# load average over the cores, 1 to 6): each wait is sized for what it waits for, and a busy
+# machine gets the time it needs instead of failing a total.
+scaled() {
+  local cores load
+  cores=$(nproc)
+  read -r load _ </proc/loadavg
+  awk -v s="$1" -v l="$load" -v c="$cores" 'BEGIN {
+    f = l / c; if (f < 1) f = 1; if (f > 6) f = 6; print int(s * f + 0.5) }'
+}
+
 # Xvfb picks a free display number itself and says which (-displayfd): no fixed number, no race
 # with another run for one.
 start_private_display() {
@@ -48,12 +63,14 @@ start_private_display() {
   : >"$number_file"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" 2>"$scratch/xvfb.log" &
   xvfb_pid=$!
-  for _ in $(seq 100); do
+  local limit
+  limit=$(scaled 10)
+  for _ in $(seq $((limit * 10))); do
     [ -s "$number_file" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
     sleep 0.1
   done
-  [ -s "$number_file" ] || fail "Xvfb gave no display number in 10 s"
+  [ -s "$number_file" ] || fail "Xvfb gave no display number in $limit s"
   DISPLAY=":$(head -n 1 "$number_file")"
   export DISPLAY
 }
@@ -64,30 +81,52 @@ start_private_windows() {
   start_private_display
   export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
   "$here/prepare_prefix.sh" "$WINEPREFIX" ${kind:+"$kind"}
-  folder="$WINEPREFIX/drive_c/Program Files/Kolvaran"
-  menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+  install_kind machine
+}
+
+# Points the names below at one kind of install: "machine" (for all users: Program Files, the
+# common Start menu, HKLM) or "user" (only for me: the user's own folders, HKCU). folder and
+# menu are Unix paths, windows_folder, program and uninstaller Windows ones.
+install_kind() {
+  case $1 in
+  machine)
+    hive=HKLM
+    windows_folder='C:\Program Files\Kolvaran'
+    folder="$WINEPREFIX/drive_c/Program Files/Kolvaran"
+    menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs"
+    ;;
+  user)
+    hive=HKCU
+    [ -n "${user_folders:-}" ] || user_folders=$(wine cmd /c 'echo %LOCALAPPDATA%^|%APPDATA%' | tr -d '\r')
+    windows_folder="${user_folders%|*}\Programs\Kolvaran"
+    folder=$(winepath -u "$windows_folder" 2>/dev/null)
+    folder=${folder%/}
+    menu=$(winepath -u "${user_folders#*|}\Microsoft\Windows\Start Menu\Programs" 2>/dev/null)
+    menu=${menu%/}
+    ;;
+  *) fail "no kind of install $1: machine or user" ;;
+  esac
+  program="$windows_folder\kolvaran.exe"
+  # shellcheck disable=SC2034 # read by the tests that source this file
+  uninstaller="$windows_folder\uninstall.exe"
   # shellcheck disable=SC2034 # read by the tests that source this file
   shortcut="$menu/Kolvaran.lnk"
 }
-
-# Windows path of the installed program and its uninstaller.
-program='C:\Program Files\Kolvaran\kolvaran.exe'
-# shellcheck disable=SC2034 # read by the tests that source this file
-uninstaller='C:\Program Files\Kolvaran\uninstall.exe'
 uninstall_key='\Uninstall\Kolvaran]'
 
-# The installed programs as Windows lists them, read from the running registry (Wine writes
-# system.reg only now and then).
+# The installed programs as Windows lists them in HIVE (the kind's unless given), read from the
+# running registry (Wine writes its .reg files only now and then).
 uninstall_entries() {
   local file=$scratch/uninstall.reg
   rm -f "$file"
-  wine reg export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
+  wine reg export "${1:-$hive}"'\Software\Microsoft\Windows\CurrentVersion\Uninstall' \
     'Z:'"${file//\//\\}" /y >/dev/null 2>&1 || return 0
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r'
 }
-# How many entries of the installed programs are called Kolvaran, and how many Start-menu
-# shortcuts lead to it.
-entries() { uninstall_entries | grep -c '^"DisplayName"="Kolvaran"' || true; }
+# How many entries of the installed programs in HIVE are called Kolvaran, and how many shortcuts
+# in the kind's Start menu lead to it.
+# shellcheck disable=SC2120 # the tests that source this file pass the hive
+entries() { uninstall_entries "${1:-}" | grep -c '^"DisplayName"="Kolvaran"' || true; }
 shortcuts() { find "$menu" -iname '*kolvaran*' 2>/dev/null | wc -l; }
 entry_value() { uninstall_entries | grep -A20 -F "$uninstall_key" | grep -m1 "^\"$1\"=" || true; }
 
@@ -103,7 +142,8 @@ installation() {
 # the ids in EXCEPT (space-separated), and prints its id. Wine maps its windows a while after it
 # creates them, so a window is taken only once it is viewable.
 wait_for_window() {
-  local pattern=$1 seconds=$2 except=${3:-} id
+  local pattern=$1 seconds except=${3:-} id
+  seconds=$(scaled "$2")
   for _ in $(seq $((seconds * 4))); do
     for id in $(xdotool search --onlyvisible --name "$pattern" 2>/dev/null); do
       case " $except " in *" $id "*) continue ;; esac
@@ -119,7 +159,7 @@ wait_for_window() {
 # or may have replaced it (BadWindow), so this retries.
 focus_window() {
   local window=$1
-  for _ in $(seq 40); do
+  for _ in $(seq $(($(scaled 10) * 4))); do
     if xdotool windowfocus "$window" 2>/dev/null && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; then
       return 0
     fi
@@ -136,10 +176,25 @@ read_window() {
   tesseract "$picture.big.png" - -l tur+eng --psm 3 2>/dev/null | tr '\n\f' '  '
 }
 
+# Clicks the first word WORD that Tesseract finds in WINDOW, as a user clicks a button's text.
+click_word() {
+  local window=$1 word=$2 picture=$scratch/click.png at
+  import -window "$window" "$picture"
+  convert "$picture" -resize 300% -colorspace Gray "$picture.big.png"
+  # TSV columns 7 to 10 are a word's box, 12 its text; the picture was made 3 times as large.
+  at=$(tesseract "$picture.big.png" - -l tur+eng --psm 3 tsv 2>/dev/null |
+    awk -F'\t' -v word="$word" '$12 == word { print int(($7 + $9 / 2) / 3), int(($8 + $10 / 2) / 3); exit }')
+  [ -n "$at" ] || fail "window $window shows no word '$word' to click; it read: $(read_window "$window")"
+  focus_window "$window"
+  # shellcheck disable=SC2086 # two coordinates
+  xdotool mousemove --window "$window" $at click 1
+}
+
 # Waits up to SECONDS until WINDOW shows TEXT (an extended regular expression), then keeps its
 # picture as PICTURE; on failure, says what it showed instead.
 wait_for_text() {
-  local window=$1 text=$2 seconds=$3 picture=${4:-} seen=""
+  local window=$1 text=$2 seconds picture=${4:-} seen=""
+  seconds=$(scaled "$3")
   local deadline=$((SECONDS + seconds))
   while [ "$SECONDS" -lt "$deadline" ]; do
     seen=$(read_window "$window")
@@ -165,8 +220,9 @@ press() {
 # the copy and ends at once: the copy's end is what to wait for. NSIS passes the copy the folder
 # as an unquoted "_?=" argument, which a run in place needs as well.
 wait_for_uninstaller_copy() {
-  local pid found
-  for _ in $(seq 240); do
+  local pid found seconds
+  seconds=$(scaled 60)
+  for _ in $(seq $((seconds * 4))); do
     found=
     for pid in $(pgrep -f '\\~nsu[^\\]*\.tmp\\' || true); do
       grep -qzx "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && found=$pid
@@ -174,7 +230,7 @@ wait_for_uninstaller_copy() {
     [ -n "$found" ] || return 0
     sleep 0.25
   done
-  fail "the uninstaller's copy still runs after 60 s"
+  fail "the uninstaller's copy still runs after $seconds s"
 }
 # Starts the installed program, leaves its process id in kolvaran_pid and its window's in
 # kolvaran_window. In a session of its own: a stopped process in the test's process group would
@@ -196,11 +252,13 @@ process_ended() {
 # Waits up to SECONDS for the process PID, a child of this shell, to end, and leaves its exit
 # status in end_status.
 wait_for_end() {
-  local pid=$1 seconds=$2
+  local pid=$1 seconds
+  seconds=$(scaled "$2")
   for _ in $(seq $((seconds * 4))); do
-    # shellcheck disable=SC2034 # read by the tests that source this file
     if process_ended "$pid"; then
+      # shellcheck disable=SC2034 # read by the tests that source this file
       end_status=0
+      # shellcheck disable=SC2034 # read by the tests that source this file
       wait "$pid" || end_status=$?
       return 0
     fi

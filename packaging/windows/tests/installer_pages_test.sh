@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The installer's wizard as a user meets it, on a Windows whose display language is LANGUAGE
 # (turkish or english), in a fresh Wine prefix with Wine's own fonts and a private X display:
-# every page is reached with the keyboard, read back (Turkish letters included) and kept as
+# every page is reached with the keyboard (for all users, which an administrator is offered
+# first), read back (Turkish letters included) and kept as
 # build/windows/installer-LANGUAGE-PAGE.png; the finish page starts Kolvaran. Then the wizard over
 # that running Kolvaran: it asks to close it, Retry asks again while it runs, Cancel ends the run
 # non-zero with the installation unchanged, and Retry after closing it installs. The uninstaller
@@ -14,6 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
 mkdir -p "$3" "$screenshots"
 scratch=$(mktemp -d "$(cd "$3" && pwd)/run.XXXXXX")
+# shellcheck source=SCRIPTDIR/installer_lib.sh
 source "$here/installer_lib.sh"
 
 # Wine takes its display language from the POSIX locale.
@@ -30,6 +32,7 @@ pages=$(cat <<'EOF'
 welcome|Kolvaran Kurulum sihirbazına hoş geldiniz|Welcome to Kolvaran Setup
 licence|Lisans Sözleşmesi.*MIT License.*Katılıyorum|License Agreement.*MIT License.*I Agree
 font-licence|Yazı Tipi Lisansı.*Liberation Sans.*SIL|Font Licence.*Liberation Sans.*SIL
+users|Kullanıcıları Seçin.*herkes için kur.*benim için kur|Choose Users.*anyone using this computer.*just for me
 folder|Hedef dizini seçimi.*Program Files|Choose Install Location.*Program Files
 progress|Kurulum tamamlandı|Installation Complete
 finish|Kolvaran Kurulum sihirbazı tamamlanıyor|Completing Kolvaran Setup
@@ -73,20 +76,22 @@ expect_wizard_status() {
 }
 
 start_wizard "$installer"
-for page in welcome licence font-licence folder progress finish; do
+# Wine's user is an administrator: the users page is there, for all users chosen (the folder page
+# shows Program Files).
+for page in welcome licence font-licence users folder progress finish; do
   next "$wizard" "$page" "$scratch/installer-$language-$page.png"
 done
 expect_wizard_status -eq "not 0, after a whole install"
 kolvaran_window=$(wait_for_window '^Kolvaran$' 60) || fail "the finish page did not start Kolvaran"
 kolvaran_pid=$(xdotool getwindowpid "$kolvaran_window")
 [ -f "$folder/kolvaran.exe" ] && [ -f "$shortcut" ] || fail "the wizard installed no program or no shortcut"
-echo "$language wizard: $(tr '\n' ' ' <<<"$(cut -d'|' -f1 <<<"$pages" | head -n 6)")reached; the finish page started Kolvaran"
+echo "$language wizard: $(tr '\n' ' ' <<<"$(cut -d'|' -f1 <<<"$pages" | head -n 7)")reached; the finish page started Kolvaran"
 
 # Over the running Kolvaran: Retry while it runs asks again; Cancel gives up.
 echo "changed by hand" >>"$folder/LICENSE.txt"
 before=$(installation)
 start_wizard "$installer"
-for page in welcome licence font-licence folder; do next "$wizard" "$page"; done
+for page in welcome licence font-licence users folder; do next "$wizard" "$page"; done
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30 "$scratch/installer-$language-in-use.png"
 press "$box" Return
@@ -104,13 +109,13 @@ close_kolvaran_by_hand() {
   focus_window "$kolvaran_window"
   xdotool mousemove --window "$kolvaran_window" 10 10 click 1
   xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 120); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
+  for _ in $(seq $(($(scaled 30) * 4))); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
   fail "Kolvaran did not close on Alt+F4"
 }
 
 # Retry once the user has closed it.
 start_wizard "$installer"
-for page in welcome licence font-licence folder; do next "$wizard" "$page"; done
+for page in welcome licence font-licence users folder; do next "$wizard" "$page"; done
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30
 close_kolvaran_by_hand

@@ -13,6 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 [ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
 mkdir -p "$2"
 scratch=$(mktemp -d "$(cd "$2" && pwd)/run.XXXXXX")
+# shellcheck source=SCRIPTDIR/installer_lib.sh
 source "$here/installer_lib.sh"
 start_private_windows
 
@@ -55,9 +56,9 @@ done <<'EOF'
 DPI awareness|<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>
 Windows 10 and 11 as a supported system|<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>
 Windows 8.1 as a supported system|<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>
-the administrator's rights it needs for Program Files|<requestedExecutionLevel level="requireAdministrator"
+the user's highest rights: elevation for an administrator, none asked of anyone else|<requestedExecutionLevel level="highestAvailable"
 EOF
-echo "manifest: DPI-aware, Windows 8.1 to 11 supported, runs as administrator"
+echo "manifest: DPI-aware, Windows 8.1 to 11 supported, the user's highest rights"
 
 expect_status 0 "$installer" /S
 [ -f "$folder/kolvaran.exe" ] || fail "nothing installed in $folder"
