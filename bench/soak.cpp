@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <charconv>
 #include <cstdio>
@@ -99,18 +100,35 @@ class Driver {
   void Click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, widget->height() / 2));
   }
-  void Type(QWidget* box, const QString& text) {
+  void Type(QLineEdit* box, const QString& text) {
     Click(box);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     QTest::keyClicks(box, text);
+    WaitFor([&] { return box->text() == text; }, "typing");
+  }
+  // Qt's accessibility bridge first offers every key to the assistive technologies over the bus
+  // and hands it to the window when they answer, as it does for a screen reader's keys.
+  template <typename Condition>
+  static void WaitFor(Condition done, const char* what) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+      if (timer.elapsed() > 20000) {
+        std::fprintf(stderr, "%s did not reach the window within 20 s\n", what);
+        std::exit(1);
+      }
+      QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
   }
   void Choose(int entry) {
     QComboBox* combo = Combo();
     combo->setFocus(Qt::TabFocusReason);
-    if (combo->currentIndex() < 0) QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() < entry) QTest::keyClick(combo, Qt::Key_Down);
-    while (combo->currentIndex() > entry) QTest::keyClick(combo, Qt::Key_Up);
+    while (combo->currentIndex() != entry) {
+      const int from = combo->currentIndex();
+      QTest::keyClick(combo, from < entry ? Qt::Key_Down : Qt::Key_Up);
+      WaitFor([&] { return combo->currentIndex() != from; }, "an arrow key");
+    }
   }
   // The button's click until the result is shown and every event it caused is handled.
   double Press() {
@@ -172,6 +190,7 @@ int main(int argc, char* argv[]) {
   const long calculations = Argument(argc, argv, 1, 20000);
   const long pastes = Argument(argc, argv, 2, 8);
   const long pasteKib = Argument(argc, argv, 3, 4096);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QApplication app(argc, argv);
   kolvaran::ui::RegisterShippedFonts();
   kolvaran::ui::Form1 form;
@@ -182,6 +201,9 @@ int main(int argc, char* argv[]) {
   }
   std::printf("platform %s, accessibility %s\n", qPrintable(QGuiApplication::platformName()),
               QAccessible::isActive() ? "active" : "inactive");
+  // Wakes the waits for keys coming back from the bus.
+  QTimer wake;
+  wake.start(20);
   Driver driver(form);
   const Memory start = Measure();
   std::printf("start: resident %ld KiB, private %ld KiB\n", start.residentKib, start.privateKib);
@@ -229,6 +251,7 @@ int main(int argc, char* argv[]) {
     driver.Click(box);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    Driver::WaitFor([&] { return box->text().size() > 1000; }, "the paste");
     // What stays is the box's own: the clipboard's copy goes.
     QGuiApplication::clipboard()->clear();
     const Memory pasted = Measure();
