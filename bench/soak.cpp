@@ -163,7 +163,7 @@ class Driver {
   }
 
   static constexpr const char* kCountBoxes[] = {"Text2", "Text3", "Text4", "Text5",
-                                                 "Text6", "Text7", "Text8", "Text9"};
+                                                "Text6", "Text7", "Text8", "Text9"};
 
  private:
   kolvaran::ui::Form1& form_;

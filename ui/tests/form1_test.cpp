@@ -572,6 +572,95 @@ class Form1Test : public QObject {
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
   }
 
+  // Ctrl+Z as many times as it changes anything; returns the texts it went through.
+  QStringList UndoAll(QLineEdit* box) {
+    QStringList texts;
+    for (int i = 0; i < 20 && box->isUndoAvailable(); ++i) {
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+      texts << box->text();
+    }
+    return texts;
+  }
+  QLineEdit* Box(const QString& name) const {
+    return name == QStringLiteral("Combo1") ? Combo1()->lineEdit() : Edit(name);
+  }
+
+  // Every box's undo reaches back to the last calculation and no further: the edits since then
+  // are taken back in order, what came before the calculation is gone, so a day's typing does
+  // not pile up in the history.
+  void undoReachesBackToTheLastCalculation_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Text1", "Combo1", "Text2"}) QTest::newRow(name) << name;
+  }
+  void undoReachesBackToTheLastCalculation() {
+    if (!HasKeyboardFocus()) QSKIP("the compositor gives the window no keyboard focus");
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    Type(box, QStringLiteral("12"));
+    Type(box, QStringLiteral("34"));
+    Press();
+    Type(box, QStringLiteral("56"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("5"));
+    const QStringList undone = UndoAll(box);
+    QVERIFY2(!undone.isEmpty(), "the edits after the calculation cannot be undone");
+    QVERIFY2(undone.contains(QStringLiteral("56")), qPrintable(undone.join(u'|')));
+    QCOMPARE(undone.last(), QStringLiteral("34"));
+    QVERIFY(!box->isUndoAvailable());
+    // Redo still replays what undo took back since the calculation.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(box->text() != QStringLiteral("34"));
+    // A box left alone keeps its history through any number of calculations.
+    Type(box, QStringLiteral("78"));
+    Press();
+    Press();
+    QCOMPARE(box->text(), QStringLiteral("78"));
+    QVERIFY(!box->isUndoAvailable());
+  }
+
+  // Closing a history leaves the caret and the selection where the user put them. A click on
+  // the button takes the focus, and with it the box's selection; an assistive technology's press
+  // leaves the focus, and the selection, in the box.
+  void calculationKeepsCaretAndSelection_data() {
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("caret inside, mouse")
+        << QList<QKeyCombination>{Qt::Key_Home, Qt::Key_Right} << true << 1 << QString();
+    QTest::newRow("caret inside, press action")
+        << QList<QKeyCombination>{Qt::Key_End, Qt::Key_Left} << false << 3 << QString();
+    QTest::newRow("selected forwards")
+        << QList<QKeyCombination>{Qt::Key_Home, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right} << false
+        << 2 << QStringLiteral("5");
+    QTest::newRow("selected backwards")
+        << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}
+        << false << 2 << QStringLiteral(".5");
+  }
+  void calculationKeepsCaretAndSelection() {
+    if (!HasKeyboardFocus()) QSKIP("the compositor gives the window no keyboard focus");
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(bool, byMouse);
+    QFETCH(int, cursor);
+    QFETCH(QString, selected);
+    ChooseListEntry(0);
+    QLineEdit* box = Edit(QStringLiteral("Text1"));
+    Type(box, QStringLiteral("25.5"));
+    for (const QKeyCombination key : keys) QTest::keyClick(box, key.key(), key.keyboardModifiers());
+    if (byMouse) {
+      Press();
+    } else {
+      QAccessible::queryAccessibleInterface(Command1())
+          ->actionInterface()
+          ->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_COMPARE(Result(), QStringLiteral(" 25.5"));  // the action clicks after a moment
+    QCOMPARE(box->text(), QStringLiteral("25.5"));
+    QVERIFY(!box->isUndoAvailable());
+    QCOMPARE(box->cursorPosition(), cursor);
+    QCOMPARE(box->selectedText(), selected);
+  }
+
   void accessibleNames_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("spoken");
