@@ -168,6 +168,11 @@ void Form1::CreateControls() {
   command1_->setAutoDefault(false);
   command1_->setDefault(false);
   command1_->installEventFilter(this);
+
+  largeEdits_.Watch(text1_, text1_);
+  largeEdits_.Watch(combo1_->lineEdit(), combo1_->lineEdit());
+  largeEdits_.Watch(combo1_->lineEdit(), combo1_);
+  for (QLineEdit* count : countBoxes_) largeEdits_.Watch(count, count);
   connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
 }
 
@@ -223,6 +228,7 @@ void Form1::Command1Click() {
   ForgetEditsBefore(text1_);
   ForgetEditsBefore(combo1_->lineEdit());
   for (QLineEdit* count : countBoxes_) ForgetEditsBefore(count);
+  largeEdits_.Forget();
 }
 
 void Form1::ShowResult() {

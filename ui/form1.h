@@ -6,6 +6,7 @@
 #include <array>
 
 #include "calc/calculation.h"
+#include "ui/large_edits.h"
 
 class QComboBox;
 class QLabel;
@@ -35,6 +36,7 @@ class Form1 : public QWidget, private QAccessible::ActivationObserver {
 
   // The only numbers the window keeps; everything else lives in the controls' texts.
   CalculationState state_;
+  LargeEdits largeEdits_;
 
   QLineEdit* text1_ = nullptr;
   QComboBox* combo1_ = nullptr;

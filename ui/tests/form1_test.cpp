@@ -19,8 +19,10 @@
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "ui/form1.h"
+#include "ui/large_edits.h"
 #include "ui/shipped_fonts.h"
 #include "ui/tests/find_control.h"
 
@@ -616,6 +618,58 @@ class Form1Test : public QObject {
     Press();
     QCOMPARE(box->text(), QStringLiteral("78"));
     QVERIFY(!box->isUndoAvailable());
+  }
+
+  // Thousands of characters pasted, cut, deleted or typed over at once leave no record of a
+  // character each (ui/large_edits.h); each such edit is still one Ctrl+Z, after the small
+  // edits made since, and ends at a calculation as the boxes' own undo does.
+  void largeEditsAreOneUndoStep_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
+  }
+  void largeEditsAreOneUndoStep() {
+    if (!HasKeyboardFocus() || !HasClipboard()) QSKIP("no keyboard focus or clipboard here");
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = name == QStringLiteral("Combo1") ? static_cast<QWidget*>(Combo1()) : box;
+    const QString large(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7'));
+    Type(keys, QStringLiteral("12"));
+    QTest::keyClick(keys, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(QStringLiteral("8") + large + QStringLiteral("\n9"));
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("18") + large + QStringLiteral(" 92"));
+    QCOMPARE(box->cursorPosition(), box->text().size() - 1);
+    QVERIFY2(!box->isUndoAvailable(), "the paste went through the per-character record");
+    QTest::keyClick(keys, Qt::Key_Backspace);  // a small edit after it, in Qt's record
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), large.size() + 5);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QCOMPARE(box->cursorPosition(), 1);
+    // Typed over, deleted and cut: each a single step back to the large text.
+    for (const auto& [key, modifiers, left] :
+         {std::tuple{Qt::Key_4, Qt::NoModifier, QStringLiteral("4")},
+          std::tuple{Qt::Key_Delete, Qt::NoModifier, QString()},
+          std::tuple{Qt::Key_X, Qt::ControlModifier, QString()}}) {
+      box->setText(large);
+      QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(keys, key, modifiers);
+      QCOMPARE(box->text(), left);
+      QVERIFY(!box->isUndoAvailable());
+      QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(box->text(), large);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), large);  // what the cut took
+    // A paste just below the size goes through Qt's own record; after a calculation neither
+    // undo reaches back.
+    box->setText(QStringLiteral("5"));
+    Paste(keys, large.left(kolvaran::ui::LargeEdits::kLargeEdit));
+    QVERIFY(box->isUndoAvailable());
+    box->setText(QStringLiteral("5"));
+    Paste(keys, large);
+    Press();
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), large);
   }
 
   // Closing a history leaves the caret and the selection where the user put them. A click on

@@ -1,0 +1,61 @@
+#include "ui/large_edits.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace kolvaran::ui {
+
+void LargeEdits::Watch(QLineEdit* box, QObject* keysFrom) {
+  boxes_.insert(keysFrom, box);
+  keysFrom->installEventFilter(this);
+}
+
+bool LargeEdits::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  QLineEdit* box = boxes_.value(watched);
+  if (box == nullptr || box->isReadOnly()) return false;
+  return Edit(box, *static_cast<QKeyEvent*>(event));
+}
+
+bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
+  if (key.matches(QKeySequence::Undo)) {
+    const auto undo = undo_.constFind(box);
+    // Until the text is back to what the large edit left, Qt's own record has the small edits
+    // made since.
+    if (undo == undo_.cend() || box->text() != undo->after) return false;
+    const Undo step = *undo;
+    undo_.erase(undo);
+    box->setText(step.before);
+    box->setCursorPosition(step.cursor);
+    return true;
+  }
+  const bool selected = box->hasSelectedText();
+  const int start = selected ? box->selectionStart() : box->cursorPosition();
+  const int removed = selected ? box->selectionLength() : 0;
+  QString inserted;
+  if (key.matches(QKeySequence::Paste)) {
+    inserted = QGuiApplication::clipboard()->text();
+    // The box keeps one line, as Qt's own paste does.
+    inserted.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+  } else if (key.matches(QKeySequence::Cut)) {
+    if (removed > kLargeEdit) QGuiApplication::clipboard()->setText(box->selectedText());
+  } else if (!selected || (key.key() != Qt::Key_Delete && key.key() != Qt::Key_Backspace &&
+                           (key.text().isEmpty() || !key.text().at(0).isPrint()))) {
+    return false;
+  } else if (key.key() != Qt::Key_Delete && key.key() != Qt::Key_Backspace) {
+    inserted = key.text();
+  }
+  if (removed <= kLargeEdit && inserted.size() <= kLargeEdit) return false;
+  if (key.matches(QKeySequence::Cut) && box->echoMode() != QLineEdit::Normal) return false;
+  QString text = box->text();
+  const Undo step{text, box->cursorPosition(), {}};
+  text.replace(start, removed, inserted);
+  box->setText(text);
+  box->setCursorPosition(start + static_cast<int>(inserted.size()));
+  undo_.insert(box, {step.before, step.cursor, box->text()});
+  return true;
+}
+
+}  // namespace kolvaran::ui
