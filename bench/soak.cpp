@@ -35,11 +35,13 @@ using kolvaran::ui::testing::FindControl;
 struct Memory {
   long residentKib = 0;
   long privateKib = 0;
+  long dirtyKib = 0;
   long peakKib = 0;
 };
 
-// The kernel's own counts: resident set and peak from status, private pages (clean, dirty and
-// huge) from smaps_rollup, which shared libraries' pages do not inflate.
+// The kernel's own counts: resident set and peak from status, private pages from smaps_rollup.
+// All private pages (clean, dirty, huge) include the libraries' clean pages, which turn shared
+// and back whenever another program maps the same Qt; the dirty ones are the process's own.
 long Field(const char* path, std::string_view name) {
   std::ifstream file(path);
   long total = 0;
@@ -59,7 +61,7 @@ long Field(const char* path, std::string_view name) {
 Memory Measure() {
   QCoreApplication::processEvents();
   return {Field("/proc/self/status", "VmRSS"), Field("/proc/self/smaps_rollup", "Private_"),
-          Field("/proc/self/status", "VmHWM")};
+          Field("/proc/self/smaps_rollup", "Private_Dirty"), Field("/proc/self/status", "VmHWM")};
 }
 
 // Least-squares growth in KiB per 1 000 calculations.
@@ -206,9 +208,10 @@ int main(int argc, char* argv[]) {
   wake.start(20);
   Driver driver(form);
   const Memory start = Measure();
-  std::printf("start: resident %ld KiB, private %ld KiB\n", start.residentKib, start.privateKib);
+  std::printf("start: resident %ld KiB, private %ld KiB, private dirty %ld KiB\n",
+              start.residentKib, start.privateKib, start.dirtyKib);
 
-  std::vector<double> at, resident, privateKib;
+  std::vector<double> at, resident, privateKib, dirty;
   int failedChecks = 0;
   QElapsedTimer wall;
   wall.start();
@@ -220,12 +223,15 @@ int main(int argc, char* argv[]) {
     }
     if (i % 1000 == 0) {
       const Memory now = Measure();
-      std::printf("%6ld calculations: resident %7ld KiB, private %7ld KiB, %6.1f s\n", i,
-                  now.residentKib, now.privateKib, static_cast<double>(wall.elapsed()) / 1000);
+      std::printf(
+          "%6ld calculations: resident %7ld KiB, private %7ld KiB, dirty %7ld KiB, %6.1f s\n", i,
+          now.residentKib, now.privateKib, now.dirtyKib,
+          static_cast<double>(wall.elapsed()) / 1000);
       std::fflush(stdout);
       at.push_back(static_cast<double>(i));
       resident.push_back(static_cast<double>(now.residentKib));
       privateKib.push_back(static_cast<double>(now.privateKib));
+      dirty.push_back(static_cast<double>(now.dirtyKib));
     }
   }
   if (at.size() > 2) {
@@ -233,8 +239,11 @@ int main(int argc, char* argv[]) {
     at.erase(at.begin());
     resident.erase(resident.begin());
     privateKib.erase(privateKib.begin());
-    std::printf("growth per 1000 after the first 1000: resident %.1f KiB, private %.1f KiB\n",
-                Slope(at, resident), Slope(at, privateKib));
+    dirty.erase(dirty.begin());
+    std::printf(
+        "growth per 1000 after the first 1000: resident %.1f KiB, private %.1f KiB, private "
+        "dirty %.1f KiB\n",
+        Slope(at, resident), Slope(at, privateKib), Slope(at, dirty));
   }
   std::printf("slowest calculation %.2f ms; checks failed %d\n", driver.TakeSlowest(),
               failedChecks);
