@@ -1,6 +1,7 @@
 #include "ui/large_edits.h"
 
 #include <QClipboard>
+#include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -8,8 +9,22 @@
 namespace kolvaran::ui {
 
 void LargeEdits::Watch(QLineEdit* box, QObject* keysFrom) {
+  if (!boxes_.contains(keysFrom) && !boxes_.values().contains(box)) {
+    connect(box, &QLineEdit::textChanged, this,
+            [box](const QString& text) { ShapeFor(box, text.size()); });
+  }
   boxes_.insert(keysFrom, box);
   keysFrom->installEventFilter(this);
+}
+
+void LargeEdits::ShapeFor(QLineEdit* box, qsizetype length) {
+  QFont font = box->font();
+  const bool plain = length > kLargeEdit;
+  const int strategy = font.styleStrategy();
+  if (((strategy & QFont::PreferNoShaping) != 0) == plain) return;
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(
+      plain ? strategy | QFont::PreferNoShaping : strategy & ~QFont::PreferNoShaping));
+  box->setFont(font);
 }
 
 bool LargeEdits::eventFilter(QObject* watched, QEvent* event) {
@@ -27,6 +42,7 @@ bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
     if (undo == undo_.cend() || box->text() != undo->after) return false;
     const Undo step = *undo;
     undo_.erase(undo);
+    ShapeFor(box, step.before.size());  // before the text, so that it is laid out once
     box->setText(step.before);
     box->setCursorPosition(step.cursor);
     return true;
@@ -52,6 +68,7 @@ bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
   QString text = box->text();
   const Undo step{text, box->cursorPosition(), {}};
   text.replace(start, removed, inserted);
+  ShapeFor(box, text.size());
   box->setText(text);
   box->setCursorPosition(start + static_cast<int>(inserted.size()));
   undo_.insert(box, {step.before, step.cursor, box->text()});

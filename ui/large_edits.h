@@ -14,6 +14,8 @@ namespace kolvaran::ui {
 // costs some 80 MB of record, and the record's storage, once grown, stays with the box for good.
 // Keyboard edits that insert or remove more than kLargeEdit characters are done here as one
 // replacement of the text, which leaves no record; Ctrl+Z takes such an edit back as one step.
+// A text that long is also drawn without shaping (no kerning): each repaint of the box lays out
+// the whole text, and shaping took half of the 0.45 s a calculation over 4 MiB needed.
 class LargeEdits : public QObject {
  public:
   static constexpr int kLargeEdit = 4096;
@@ -34,6 +36,7 @@ class LargeEdits : public QObject {
     QString after;
   };
   bool Edit(QLineEdit* box, const QKeyEvent& key);
+  static void ShapeFor(QLineEdit* box, qsizetype length);
 
   QHash<QObject*, QLineEdit*> boxes_;
   QHash<QLineEdit*, Undo> undo_;

@@ -640,12 +640,18 @@ class Form1Test : public QObject {
     QCOMPARE(box->text(), QStringLiteral("18") + large + QStringLiteral(" 92"));
     QCOMPARE(box->cursorPosition(), box->text().size() - 1);
     QVERIFY2(!box->isUndoAvailable(), "the paste went through the per-character record");
+    const auto shaped = [box] {
+      return (box->font().styleStrategy() & QFont::PreferNoShaping) == 0;
+    };
+    QVERIFY2(!shaped(), "a long text is shaped at every repaint");
     QTest::keyClick(keys, Qt::Key_Backspace);  // a small edit after it, in Qt's record
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text().size(), large.size() + 5);
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), QStringLiteral("12"));
     QCOMPARE(box->cursorPosition(), 1);
+    QVERIFY2(shaped(), "a short text is drawn without kerning");
+    QCOMPARE(box->font().family(), form_->font().family());
     // Typed over, deleted and cut: each a single step back to the large text.
     for (const auto& [key, modifiers, left] :
          {std::tuple{Qt::Key_4, Qt::NoModifier, QStringLiteral("4")},
