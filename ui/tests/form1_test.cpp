@@ -714,7 +714,9 @@ class Form1Test : public QObject {
           ->actionInterface()
           ->doAction(QAccessibleActionInterface::pressAction());
     }
-    QTRY_COMPARE(Result(), QStringLiteral(" 25.5"));  // the action clicks after a moment
+    // The press action clicks after a moment.
+    QVERIFY(QTest::qWaitFor([this] { return !Result().isEmpty(); }));
+    QCOMPARE(Result(), QStringLiteral(" 25.5"));
     QCOMPARE(box->text(), QStringLiteral("25.5"));
     QVERIFY(!box->isUndoAvailable());
     QCOMPARE(box->cursorPosition(), cursor);
