@@ -278,6 +278,14 @@ int main(int argc, char* argv[]) {
         replaced.privateKib - before.privateKib, replaced.peakKib, calculationMs);
     std::fflush(stdout);
   }
-  if (pastes > 0) std::printf("slowest calculation over a paste %.1f ms\n", driver.TakeSlowest());
+  if (pastes > 0) {
+    std::printf("slowest calculation over a paste %.1f ms\n", driver.TakeSlowest());
+    // With the bridge on, the texts' change events wait in the bus until the client has read
+    // them; what the window keeps shows once they are gone.
+    QTest::qWait(5000);
+    const Memory settled = Measure();
+    std::printf("5 s later: resident %ld KiB, private %ld KiB, private dirty %ld KiB\n",
+                settled.residentKib, settled.privateKib, settled.dirtyKib);
+  }
   return failedChecks == 0 ? 0 : 1;
 }

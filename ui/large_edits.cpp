@@ -7,6 +7,19 @@
 #include <QLineEdit>
 
 namespace kolvaran::ui {
+namespace {
+
+// Text the box would insert, by Qt's own rule: printable, and not a Control shortcut (AltGr,
+// which Windows reports as Control with Alt, types).
+bool IsTyping(const QKeyEvent& key) {
+  const Qt::KeyboardModifiers modifiers = key.modifiers();
+  if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier)) {
+    return false;
+  }
+  return !key.text().isEmpty() && key.text().at(0).isPrint();
+}
+
+}  // namespace
 
 void LargeEdits::Watch(QLineEdit* box, QObject* keysFrom) {
   if (!boxes_.contains(keysFrom) && !boxes_.values().contains(box)) {
@@ -57,14 +70,13 @@ bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
     inserted.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
   } else if (key.matches(QKeySequence::Cut)) {
     if (removed > kLargeEdit) QGuiApplication::clipboard()->setText(box->selectedText());
-  } else if (!selected || (key.key() != Qt::Key_Delete && key.key() != Qt::Key_Backspace &&
-                           (key.text().isEmpty() || !key.text().at(0).isPrint()))) {
+  } else if (!selected) {
     return false;
   } else if (key.key() != Qt::Key_Delete && key.key() != Qt::Key_Backspace) {
+    if (!IsTyping(key)) return false;
     inserted = key.text();
   }
   if (removed <= kLargeEdit && inserted.size() <= kLargeEdit) return false;
-  if (key.matches(QKeySequence::Cut) && box->echoMode() != QLineEdit::Normal) return false;
   QString text = box->text();
   const Undo step{text, box->cursorPosition(), {}};
   text.replace(start, removed, inserted);

@@ -652,10 +652,11 @@ class Form1Test : public QObject {
     QCOMPARE(box->cursorPosition(), 1);
     QVERIFY2(shaped(), "a short text is drawn without kerning");
     QCOMPARE(box->font().family(), form_->font().family());
-    // Typed over, deleted and cut: each a single step back to the large text.
+    // Typed over, deleted either way and cut: each a single step back to the large text.
     for (const auto& [key, modifiers, left] :
          {std::tuple{Qt::Key_4, Qt::NoModifier, QStringLiteral("4")},
           std::tuple{Qt::Key_Delete, Qt::NoModifier, QString()},
+          std::tuple{Qt::Key_Backspace, Qt::NoModifier, QString()},
           std::tuple{Qt::Key_X, Qt::ControlModifier, QString()}}) {
       box->setText(large);
       QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
@@ -666,6 +667,13 @@ class Form1Test : public QObject {
       QCOMPARE(box->text(), large);
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), large);  // what the cut took
+    // Keys that edit nothing leave a large selection alone.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QCOMPARE(box->text(), large);
+    QCOMPARE(QGuiApplication::clipboard()->text(), large);
     // A paste just below the size goes through Qt's own record; after a calculation neither
     // undo reaches back.
     box->setText(QStringLiteral("5"));
