@@ -49,6 +49,27 @@ void Describe(QWidget* input, QLabel* caption, const char* unit) {
   input->setAccessibleDescription(QString::fromUtf8(unit));
 }
 
+// Qt's line edit keeps an undo record of every character typed, pasted or deleted for as long as
+// the box lives: a day of calculations held megabytes, and one pasted text twenty times its size.
+// There is no public cap, so each calculation closes the boxes' histories: Ctrl+Z still takes
+// back every edit made since the last calculation, which is the one a user goes back to when a
+// result looks wrong, but not what was typed before it. Setting the same text clears the record
+// without any change a user or a screen reader would notice; caret and selection stay.
+void ForgetEditsBefore(QLineEdit* box) {
+  if (!box->isUndoAvailable() && !box->isRedoAvailable()) return;
+  const int cursor = box->cursorPosition();
+  const int start = box->selectionStart();
+  const int length = box->selectionLength();
+  box->setText(box->text());
+  if (start < 0) {
+    box->setCursorPosition(cursor);
+  } else if (cursor == start) {
+    box->setSelection(start + length, -length);
+  } else {
+    box->setSelection(start, length);
+  }
+}
+
 void AddLine(QWidget* parent, const LineLayout& layout) {
   auto* line = new QFrame(parent);
   line->setObjectName(QString::fromLatin1(layout.name));
@@ -146,6 +167,11 @@ void Form1::CreateControls() {
   command1_->setAutoDefault(false);
   command1_->setDefault(false);
   command1_->installEventFilter(this);
+
+  largeEdits_.Watch(text1_, text1_);
+  largeEdits_.Watch(combo1_->lineEdit(), combo1_->lineEdit());
+  largeEdits_.Watch(combo1_->lineEdit(), combo1_);
+  for (QLineEdit* count : countBoxes_) largeEdits_.Watch(count, count);
   connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
 }
 
@@ -198,6 +224,10 @@ CalculationInput Form1::GatherInput() const {
 void Form1::Command1Click() {
   Calculate(GatherInput(), state_);
   ShowResult();
+  ForgetEditsBefore(text1_);
+  ForgetEditsBefore(combo1_->lineEdit());
+  for (QLineEdit* count : countBoxes_) ForgetEditsBefore(count);
+  largeEdits_.Forget();
 }
 
 void Form1::ShowResult() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "calc/calculation.h"
+#include "ui/large_edits.h"
 #include "ui/screen_reader.h"
 
 class QComboBox;
@@ -36,6 +37,7 @@ class Form1 : public QWidget {
 
   // The only numbers the window keeps; everything else lives in the controls' texts.
   CalculationState state_;
+  LargeEdits largeEdits_;
 
   QLineEdit* text1_ = nullptr;
   QComboBox* combo1_ = nullptr;

@@ -21,9 +21,11 @@
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
 
 #include "ui/fonts.h"
 #include "ui/form1.h"
+#include "ui/large_edits.h"
 #include "ui/shipped_fonts.h"
 #include "ui/tests/find_control.h"
 
@@ -728,6 +730,163 @@ class Form1Test : public QObject {
     Press();
     QCOMPARE(Result(), QStringLiteral(" Infinity"));
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+  }
+
+  // Ctrl+Z as many times as it changes anything; returns the texts it went through.
+  QStringList UndoAll(QLineEdit* box) {
+    QStringList texts;
+    for (int i = 0; i < 20 && box->isUndoAvailable(); ++i) {
+      QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+      texts << box->text();
+    }
+    return texts;
+  }
+  QLineEdit* Box(const QString& name) const {
+    return name == QStringLiteral("Combo1") ? Combo1()->lineEdit() : Edit(name);
+  }
+
+  // Every box's undo reaches back to the last calculation and no further: the edits since then
+  // are taken back in order, what came before the calculation is gone, so a day's typing does
+  // not pile up in the history.
+  void undoReachesBackToTheLastCalculation_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Text1", "Combo1", "Text2"}) QTest::newRow(name) << name;
+  }
+  void undoReachesBackToTheLastCalculation() {
+    if (!HasKeyboardFocus()) QSKIP("the compositor gives the window no keyboard focus");
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    Type(box, QStringLiteral("12"));
+    Type(box, QStringLiteral("34"));
+    Press();
+    Type(box, QStringLiteral("56"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QCOMPARE(box->text(), QStringLiteral("5"));
+    const QStringList undone = UndoAll(box);
+    QVERIFY2(!undone.isEmpty(), "the edits after the calculation cannot be undone");
+    QVERIFY2(undone.contains(QStringLiteral("56")), qPrintable(undone.join(u'|')));
+    QCOMPARE(undone.last(), QStringLiteral("34"));
+    QVERIFY(!box->isUndoAvailable());
+    // Redo still replays what undo took back since the calculation.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(box->text() != QStringLiteral("34"));
+    // A box left alone keeps its history through any number of calculations.
+    Type(box, QStringLiteral("78"));
+    Press();
+    Press();
+    QCOMPARE(box->text(), QStringLiteral("78"));
+    QVERIFY(!box->isUndoAvailable());
+  }
+
+  // Thousands of characters pasted, cut, deleted or typed over at once leave no record of a
+  // character each (ui/large_edits.h); each such edit is still one Ctrl+Z, after the small
+  // edits made since, and ends at a calculation as the boxes' own undo does.
+  void largeEditsAreOneUndoStep_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
+  }
+  void largeEditsAreOneUndoStep() {
+    if (!HasKeyboardFocus() || !HasClipboard()) QSKIP("no keyboard focus or clipboard here");
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = name == QStringLiteral("Combo1") ? static_cast<QWidget*>(Combo1()) : box;
+    const QString large(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7'));
+    Type(keys, QStringLiteral("12"));
+    QTest::keyClick(keys, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(QStringLiteral("8") + large + QStringLiteral("\n9"));
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("18") + large + QStringLiteral(" 92"));
+    QCOMPARE(box->cursorPosition(), box->text().size() - 1);
+    QVERIFY2(!box->isUndoAvailable(), "the paste went through the per-character record");
+    const auto shaped = [box] {
+      return (box->font().styleStrategy() & QFont::PreferNoShaping) == 0;
+    };
+    QVERIFY2(!shaped(), "a long text is shaped at every repaint");
+    QTest::keyClick(keys, Qt::Key_Backspace);  // a small edit after it, in Qt's record
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), large.size() + 5);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QCOMPARE(box->cursorPosition(), 1);
+    QVERIFY2(shaped(), "a short text is drawn without kerning");
+    QCOMPARE(box->font().family(), form_->font().family());
+    // Typed over, deleted either way and cut: each a single step back to the large text.
+    for (const auto& [key, modifiers, left] :
+         {std::tuple{Qt::Key_4, Qt::NoModifier, QStringLiteral("4")},
+          std::tuple{Qt::Key_Delete, Qt::NoModifier, QString()},
+          std::tuple{Qt::Key_Backspace, Qt::NoModifier, QString()},
+          std::tuple{Qt::Key_X, Qt::ControlModifier, QString()}}) {
+      box->setText(large);
+      QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(keys, key, modifiers);
+      QCOMPARE(box->text(), left);
+      QVERIFY(!box->isUndoAvailable());
+      QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(box->text(), large);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), large);  // what the cut took
+    // Keys that edit nothing leave a large selection alone.
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Escape);
+    QCOMPARE(box->text(), large);
+    QCOMPARE(QGuiApplication::clipboard()->text(), large);
+    // A paste just below the size goes through Qt's own record; after a calculation neither
+    // undo reaches back.
+    box->setText(QStringLiteral("5"));
+    Paste(keys, large.left(kolvaran::ui::LargeEdits::kLargeEdit));
+    QVERIFY(box->isUndoAvailable());
+    box->setText(QStringLiteral("5"));
+    Paste(keys, large);
+    Press();
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), large);
+  }
+
+  // Closing a history leaves the caret and the selection where the user put them. A click on
+  // the button takes the focus, and with it the box's selection; an assistive technology's press
+  // leaves the focus, and the selection, in the box.
+  void calculationKeepsCaretAndSelection_data() {
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<bool>("byMouse");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("caret inside, mouse")
+        << QList<QKeyCombination>{Qt::Key_Home, Qt::Key_Right} << true << 1 << QString();
+    QTest::newRow("caret inside, press action")
+        << QList<QKeyCombination>{Qt::Key_End, Qt::Key_Left} << false << 3 << QString();
+    QTest::newRow("selected forwards")
+        << QList<QKeyCombination>{Qt::Key_Home, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right} << false
+        << 2 << QStringLiteral("5");
+    QTest::newRow("selected backwards")
+        << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}
+        << false << 2 << QStringLiteral(".5");
+  }
+  void calculationKeepsCaretAndSelection() {
+    if (!HasKeyboardFocus()) QSKIP("the compositor gives the window no keyboard focus");
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(bool, byMouse);
+    QFETCH(int, cursor);
+    QFETCH(QString, selected);
+    ChooseListEntry(0);
+    QLineEdit* box = Edit(QStringLiteral("Text1"));
+    Type(box, QStringLiteral("25.5"));
+    for (const QKeyCombination key : keys) QTest::keyClick(box, key.key(), key.keyboardModifiers());
+    if (byMouse) {
+      Press();
+    } else {
+      QAccessible::queryAccessibleInterface(Command1())
+          ->actionInterface()
+          ->doAction(QAccessibleActionInterface::pressAction());
+    }
+    // The press action clicks after a moment.
+    QVERIFY(QTest::qWaitFor([this] { return !Result().isEmpty(); }));
+    QCOMPARE(Result(), QStringLiteral(" 25.5"));
+    QCOMPARE(box->text(), QStringLiteral("25.5"));
+    QVERIFY(!box->isUndoAvailable());
+    QCOMPARE(box->cursorPosition(), cursor);
+    QCOMPARE(box->selectedText(), selected);
   }
 
   void accessibleNames_data() {

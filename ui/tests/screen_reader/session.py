@@ -14,7 +14,8 @@ import subprocess
 import sys
 import time
 
-TEST_SECONDS = 165
+# The soak (bench/soak.sh) runs longer than any test.
+TEST_SECONDS = int(os.environ.get("KOLVARAN_SESSION_SECONDS", "165"))
 GRACE_SECONDS = 3
 PR_SET_CHILD_SUBREAPER = 36
 # What the user's own desktop would hand down and must not reach this session.
