@@ -56,8 +56,18 @@ liberation_fonts_package() {
   fi
 }
 
-# What building the program needs.
-KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev "$(liberation_fonts_package)")
+# What building the program and its tests needs, as debian/control lists it (build-essential,
+# which every Debian package build implies, included). PROFILE arguments (-P nocheck) leave the
+# tests' part out.
+# Usage: ensure_build_dependencies [-P PROFILES]
+ensure_build_dependencies() {
+  ensure_packages dpkg-dev
+  (cd "$KOLVARAN_ROOT" && dpkg-checkbuilddeps "$@" 2>/dev/null) && return 0
+  echo "Installing the build dependencies of debian/control"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -q \
+    --no-install-recommends "$@" "$KOLVARAN_ROOT/"
+}
 
 # Configures a build folder; a CMake warning fails the configuration.
 configure() {
