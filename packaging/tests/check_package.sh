@@ -25,8 +25,9 @@ export KOLVARAN_BUILD_LOG=$scratch/build.log
 started=$(date +%s)
 # shellcheck disable=SC2016 # expanded by the shell reprotest starts, inside each build's copy
 reprotest --variations=environment,build_path,kernel,num_cpus,home,locales,exec_path,timezone,umask \
-  --store-dir "$scratch/store" \
-  -c 'scripts/package build/package >../package.log 2>&1 || { cat ../package.log; exit 1; }; cp build/package/build.log "$KOLVARAN_BUILD_LOG"' \
+  --min-cpus "${KOLVARAN_JOBS:-2}" --store-dir "$scratch/store" \
+  -c 'scripts/package build/package >../package.log 2>&1 || status=$?
+    cp build/package/build.log "$KOLVARAN_BUILD_LOG"; [ "${status:-0}" = 0 ] || { cat ../package.log; exit 1; }' \
   "$clone" 'build/package/*.deb' >"$scratch/reprotest.log" 2>&1 || {
   tail -n 60 "$scratch/reprotest.log"
   fail "the two builds differ (reprotest and diffoscope: $scratch/reprotest.log)"
