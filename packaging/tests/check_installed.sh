@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The package on a fresh minimal Debian of RELEASE, with Debian's own tools: autopkgtest installs
+# it with its tests' dependencies and runs debian/tests against the installed program; piuparts
+# (as root: it makes chroots) installs it, removes and purges it, and fails on anything left
+# behind. Both start from images made from the machine's apt sources (release_root.sh).
+# Usage: check_installed.sh RELEASE PACKAGE.deb SCRATCH
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
+source "$KOLVARAN_ROOT/scripts/release_root.sh"
+release=$1
+deb=$(realpath "$2")
+scratch=$(realpath -m "$3")
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+# autopkgtest's null backend inside a throwaway root: it runs as root and as anyone else, and in
+# a chroot, where its own unshare backend cannot make a user namespace.
+started=$SECONDS
+image=$(ensure_image "$release" apt ca-certificates,autopkgtest)
+root=$scratch/root
+unpack_image "$image" "$root"
+git -C "$KOLVARAN_ROOT" archive --prefix=source/ HEAD | tar -x -C "$scratch"
+status=0
+in_root "$root" autopkgtest --no-built-binaries --output-dir "$scratch/autopkgtest" \
+  "$deb" "$scratch/source" -- null || status=$?
+remove_root "$root"
+echo "autopkgtest on Debian $release: status $status in $((SECONDS - started)) s"
+[ $status -eq 0 ] || exit $status
+
+if [ "$(id -u)" -eq 0 ]; then
+  started=$SECONDS
+  image=$(ensure_image "$release" minbase "")
+  # piuparts unpacks its base with tar -z.
+  gzip -1 -c "$image" >"$scratch/base.tar.gz"
+  piuparts --basetgz "$scratch/base.tar.gz" --keep-sources-list --distribution "$release" \
+    --tmpdir "$scratch" --log-file "$scratch/piuparts.log" "$deb" >/dev/null 2>&1 || status=$?
+  grep -E '^[0-9:]+ [0-9.]+s (ERROR|FAIL|PASS)' "$scratch/piuparts.log" | tail -n 20 || true
+  echo "piuparts on Debian $release: status $status in $((SECONDS - started)) s"
+else
+  echo "piuparts: skipped, it needs root"
+fi
+exit $status
