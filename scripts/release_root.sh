@@ -64,7 +64,7 @@ as_root_of_roots() {
 # Usage: ensure_image RELEASE VARIANT PACKAGES
 ensure_image() {
   local release=$1 variant=$2 packages=$3 image sources list started=$SECONDS
-  image=$KOLVARAN_IMAGES/$release-$variant.tar
+  image=$KOLVARAN_IMAGES/$release-$variant${packages:+-${packages//,/-}}.tar
   sources=$(release_apt_sources "$release")
   [ -n "$sources" ] || { echo "no Debian apt source on this machine to derive $release from" >&2; return 1; }
   mkdir -p "$KOLVARAN_IMAGES"
@@ -75,7 +75,7 @@ ensure_image() {
       echo "Making the Debian $release image $image" >&2
       list=$(mktemp)
       echo "$sources" >"$list"
-      if ! mmdebstrap --mode=auto --format=tar --variant="$variant" --include="$packages" \
+      if ! mmdebstrap --mode=auto --format=tar --variant="$variant" ${packages:+--include="$packages"} \
         --aptopt='Acquire::Retries "3"' "$release" "$image.new" "$list" >"$image.log" 2>&1; then
         tail -n 30 "$image.log" >&2
         rm -f "$list" "$image.new"

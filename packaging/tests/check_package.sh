@@ -34,7 +34,7 @@ reprotest --variations=environment,build_path,kernel,num_cpus,home,locales,exec_
 }
 echo "reprotest: two builds in $(($(date +%s) - started)) s: $(tail -n 1 "$scratch/reprotest.log")"
 [ $status -eq 0 ] || exit $status
-first=$scratch/store/control
+first=$scratch/store/control/source-root/build/package
 epoch=$(git -C "$clone" log -1 --format=%ct)
 out=$first
 deb=$(ls "$out"/kolvaran_*.deb)
