@@ -21,8 +21,11 @@ root=$scratch/root
 unpack_image "$image" "$root"
 git -C "$KOLVARAN_ROOT" archive --prefix=source/ HEAD | tar -x -C "$scratch"
 status=0
-in_root "$root" autopkgtest --no-built-binaries --output-dir "$scratch/autopkgtest" \
-  "$deb" "$scratch/source" -- null || status=$?
+# mmdebstrap leaves no package lists behind.
+# shellcheck disable=SC2016 # expanded by the shell inside the root
+in_root "$root" sh -c 'apt-get -q update >/dev/null && exec "$@"' autopkgtest autopkgtest \
+  --no-built-binaries --output-dir "$scratch/autopkgtest" "$deb" "$scratch/source" -- null ||
+  status=$?
 remove_root "$root"
 echo "autopkgtest on Debian $release: status $status in $((SECONDS - started)) s"
 [ $status -eq 0 ] || exit $status
