@@ -35,9 +35,12 @@ if [ "$(id -u)" -eq 0 ]; then
   image=$(ensure_image "$release" minbase "")
   # piuparts unpacks its base with tar -z.
   gzip -1 -c "$image" >"$scratch/base.tar.gz"
+  # apt's debconf pre-configuration leaves its scratch folder the first time it runs, which
+  # piuparts' own bases have already had.
   piuparts --basetgz "$scratch/base.tar.gz" --keep-sources-list --distribution "$release" \
+    --ignore=/var/cache/debconf/tmp.ci/ \
     --tmpdir "$scratch" --log-file "$scratch/piuparts.log" "$deb" >/dev/null 2>&1 || status=$?
-  grep -E '^[0-9:]+ [0-9.]+s (ERROR|FAIL|PASS)' "$scratch/piuparts.log" | tail -n 20 || true
+  grep -E -A4 'ERROR: FAIL|INFO: PASS' "$scratch/piuparts.log" | grep -v DEBUG || true
   echo "piuparts on Debian $release: status $status in $((SECONDS - started)) s"
 else
   echo "piuparts: skipped, it needs root"
