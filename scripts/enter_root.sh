@@ -7,6 +7,8 @@
 set -euo pipefail
 root=$1 checkout=$2 cache=$3
 shift 3
+# Root's tools, also for a caller that is root only in a user namespace.
+PATH=/usr/sbin:/usr/bin:/sbin:/bin
 
 mounted=()
 undo_mounts() {
