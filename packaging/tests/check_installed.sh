@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The package on a fresh minimal Debian of RELEASE, with Debian's own tools: autopkgtest installs
 # it with its tests' dependencies and runs debian/tests against the installed program; piuparts
-# (as root: it makes chroots) installs it, removes and purges it, and fails on anything left
+# (as root or through sudo: it makes chroots) installs it, removes and purges it, and fails on anything left
 # behind. Both start from images made from the machine's apt sources (release_root.sh).
 # Usage: check_installed.sh RELEASE PACKAGE.deb SCRATCH
 set -euo pipefail
@@ -30,19 +30,19 @@ remove_root "$root"
 echo "autopkgtest on Debian $release: status $status in $((SECONDS - started)) s"
 [ $status -eq 0 ] || exit $status
 
-if [ "$(id -u)" -eq 0 ]; then
+if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
   started=$SECONDS
   image=$(ensure_image "$release" minbase "")
   # piuparts unpacks its base with tar -z.
   gzip -1 -c "$image" >"$scratch/base.tar.gz"
   # apt's debconf pre-configuration leaves its scratch folder the first time it runs, which
   # piuparts' own bases have already had.
-  piuparts --basetgz "$scratch/base.tar.gz" --keep-sources-list --distribution "$release" \
+  as_root piuparts --basetgz "$scratch/base.tar.gz" --keep-sources-list --distribution "$release" \
     --ignore=/var/cache/debconf/tmp.ci/ \
     --tmpdir "$scratch" --log-file "$scratch/piuparts.log" "$deb" >/dev/null 2>&1 || status=$?
   grep -E -A4 'ERROR: FAIL|INFO: PASS' "$scratch/piuparts.log" | grep -v DEBUG || true
   echo "piuparts on Debian $release: status $status in $((SECONDS - started)) s"
 else
-  echo "piuparts: skipped, it needs root"
+  echo "piuparts: skipped, it needs root (or sudo without a password)"
 fi
 exit $status
