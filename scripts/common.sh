@@ -33,6 +33,17 @@ ensure_packages() {
     --no-install-recommends "${missing[@]}"
 }
 
+# The machine's package sources as "deb URI SUITE COMPONENT" lines, one-line and deb822 files
+# alike, read by apt itself (without fetched lists); APT-OPTIONS (-o Dir::Etc=FOLDER) point it
+# at other configuration.
+# Usage: apt_deb_targets [APT-OPTIONS...]
+apt_deb_targets() {
+  # shellcheck disable=SC2016 # apt's own format fields
+  apt-get "$@" indextargets --no-release-info \
+    --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 2>/dev/null |
+    sort -u
+}
+
 # The tests run once more under a Turkish regional setting, whose separator is a comma; the
 # locale has to exist first (the locales package brings only the tools to make it).
 ensure_turkish_locale() {

@@ -16,21 +16,9 @@ host_release() {
 }
 
 # One-line apt entries for RELEASE, from the Debian suites this machine already uses: the host's
-# suite and its -updates and -security companions, renamed. apt knows its sources' targets only
-# once it has fetched their lists, which a freshly made system may not have yet.
+# suite and its -updates and -security companions, renamed.
 release_apt_sources() {
-  local release=$1 targets
-  targets=$(apt_deb_targets)
-  if [ -z "$targets" ]; then
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q >&2
-    targets=$(apt_deb_targets)
-  fi
-  echo "$targets" | rename_release_suites "$(host_release)" "$release"
-}
-
-apt_deb_targets() {
-  apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' \
-    'Created-By: Packages' 2>/dev/null | sort -u
+  apt_deb_targets | rename_release_suites "$(host_release)" "$1"
 }
 
 # Reads "deb URI SUITE COMPONENT" lines and writes those of HOST's suites (HOST, HOST-updates,
