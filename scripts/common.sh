@@ -33,6 +33,17 @@ ensure_packages() {
     --no-install-recommends "${missing[@]}"
 }
 
+# The machine's package sources as "deb URI SUITE COMPONENT" lines, one-line and deb822 files
+# alike, read by apt itself (without fetched lists); APT-OPTIONS (-o Dir::Etc=FOLDER) point it
+# at other configuration.
+# Usage: apt_deb_targets [APT-OPTIONS...]
+apt_deb_targets() {
+  # shellcheck disable=SC2016 # apt's own format fields
+  apt-get "$@" indextargets --no-release-info \
+    --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' 'Created-By: Packages' 2>/dev/null |
+    sort -u
+}
+
 # The tests run once more under a Turkish regional setting, whose separator is a comma; the
 # locale has to exist first (the locales package brings only the tools to make it).
 ensure_turkish_locale() {
@@ -56,9 +67,18 @@ liberation_fonts_package() {
   fi
 }
 
-# What building the program needs.
-# shellcheck disable=SC2034 # read by the scripts that source this file
-KOLVARAN_BUILD_PACKAGES=(g++ make cmake qt6-base-dev "$(liberation_fonts_package)")
+# What building the program and its tests needs, as debian/control lists it (build-essential,
+# which every Debian package build implies, included). PROFILE arguments (-P nocheck) leave the
+# tests' part out.
+# Usage: ensure_build_dependencies [-P PROFILES]
+ensure_build_dependencies() {
+  ensure_packages dpkg-dev
+  (cd "$KOLVARAN_ROOT" && dpkg-checkbuilddeps "$@" 2>/dev/null) && return 0
+  echo "Installing the build dependencies of debian/control"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 build-dep -y -q \
+    --no-install-recommends "$@" "$KOLVARAN_ROOT/"
+}
 
 # Configures a build folder, `configure FOLDER [CMAKE-ARGUMENTS...]`, or the folder of a preset
 # (CMakePresets.json), `configure --preset NAME [CMAKE-ARGUMENTS...]`; a CMake warning fails the

@@ -11,29 +11,15 @@ KOLVARAN_RELEASES=(bookworm trixie)
 # host: the newest, whose Qt is a long-term-support release.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 KOLVARAN_WINDOWS_RELEASE=${KOLVARAN_RELEASES[-1]}
-# A root older than this is made anew, as a fresh install of its release would be today.
-KOLVARAN_ROOT_MAX_DAYS=7
 
 host_release() {
   (. /etc/os-release && echo "$VERSION_CODENAME")
 }
 
 # One-line apt entries for RELEASE, from the Debian suites this machine already uses: the host's
-# suite and its -updates and -security companions, renamed. apt knows its sources' targets only
-# once it has fetched their lists, which a freshly made system may not have yet.
+# suite and its -updates and -security companions, renamed.
 release_apt_sources() {
-  local release=$1 targets
-  targets=$(apt_deb_targets)
-  if [ -z "$targets" ]; then
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 update -q >&2
-    targets=$(apt_deb_targets)
-  fi
-  echo "$targets" | rename_release_suites "$(host_release)" "$release"
-}
-
-apt_deb_targets() {
-  apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE) $(COMPONENT)' \
-    'Created-By: Packages' 2>/dev/null | sort -u
+  apt_deb_targets | rename_release_suites "$(host_release)" "$1"
 }
 
 # Reads "deb URI SUITE COMPONENT" lines and writes those of HOST's suites (HOST, HOST-updates,
@@ -47,91 +33,113 @@ rename_release_suites() {
     }' | sort -u
 }
 
-release_root_path() {
-  echo "$KOLVARAN_CACHE/roots/$1"
+KOLVARAN_IMAGES=$KOLVARAN_CACHE/images
+
+# The IDs a root's files belong to: as root the machine's own; as anyone else a user namespace
+# in which the caller is root and its subordinate IDs (/etc/subuid) are the root's other users,
+# so that what a command writes to the checkout stays the caller's and no sudo is needed.
+# Usage: as_root_of_roots COMMAND [ARGUMENTS...]
+as_root_of_roots() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    unshare --user --map-auto --map-root-user -- "$@"
+  fi
 }
 
-# Makes the root of RELEASE when it is missing, older than KOLVARAN_ROOT_MAX_DAYS or made from
-# other apt sources, brings it up to date once a day, and prints its path. Concurrent callers wait
-# for each other.
-ensure_release_root() {
-  local release=$1 root sources
-  root=$(release_root_path "$release")
-  mkdir -p "$KOLVARAN_CACHE"
-  as_root mkdir -p "$(dirname "$root")"
+# Makes, once for the machine's apt sources, a tarball of a minimal Debian RELEASE of VARIANT
+# with PACKAGES (mmdebstrap: as root directly, as anyone else in a user namespace), and prints
+# its path. Concurrent callers wait for each other.
+# Usage: ensure_image RELEASE VARIANT PACKAGES
+ensure_image() {
+  local release=$1 variant=$2 packages=$3 image sources list started=$SECONDS
+  image=$KOLVARAN_IMAGES/$release-$variant${packages:+-${packages//,/-}}.tar
   sources=$(release_apt_sources "$release")
   [ -n "$sources" ] || { echo "no Debian apt source on this machine to derive $release from" >&2; return 1; }
+  mkdir -p "$KOLVARAN_IMAGES"
   (
     flock 9
-    if [ -f "$root/.kolvaran-sources" ] && [ "$(cat "$root/.kolvaran-sources")" = "$sources" ] &&
-      [ -z "$(find "$root/.kolvaran-sources" -mtime +"$KOLVARAN_ROOT_MAX_DAYS")" ]; then
-      if [ -n "$(find "$root/.kolvaran-updated" -mmin +720)" ]; then
-        echo "Updating the $release root" >&2
-        in_release_root "$release" apt-get -q update >&2
-        in_release_root "$release" apt-get -q -y dist-upgrade >&2
-        as_root touch "$root/.kolvaran-updated"
+    if [ ! -f "$image" ] || [ "$(cat "$image.sources" 2>/dev/null)" != "$sources" ]; then
+      ensure_packages mmdebstrap uidmap >&2
+      echo "Making the Debian $release image $image" >&2
+      list=$(mktemp)
+      echo "$sources" >"$list"
+      if ! mmdebstrap --mode=auto --format=tar --variant="$variant" ${packages:+--include="$packages"} \
+        --aptopt='Acquire::Retries "3"' "$release" "$image.new" "$list" >"$image.log" 2>&1; then
+        tail -n 30 "$image.log" >&2
+        rm -f "$list" "$image.new"
+        echo "making the $release image failed; its log: $image.log" >&2
+        return 1
       fi
-    else
-      make_release_root "$release" "$root" "$sources" >&2
+      rm -f "$list"
+      mv "$image.new" "$image"
+      echo "$sources" >"$image.sources"
+      echo "Made the $release image in $((SECONDS - started)) s" >&2
     fi
-  ) 9>>"$KOLVARAN_CACHE/root-$release.lock"
+  ) 9>>"$image.lock" || return 1
+  echo "$image"
+}
+
+# Unpacks IMAGE into the folder ROOT, which must not exist yet.
+unpack_image() {
+  mkdir -m 755 "$2"
+  # Devices come from the machine's /dev (enter_root.sh); a user namespace cannot make them.
+  as_root_of_roots tar -C "$2" --numeric-owner -xpf "$1" --exclude='./dev/*'
+}
+
+remove_root() {
+  as_root_of_roots rm -rf "$1"
+}
+
+release_root_path() {
+  echo "$KOLVARAN_IMAGES/$1"
+}
+
+# Unpacks the root of RELEASE from its image when it is missing or older than the image, and
+# prints its path. What commands install in it stays until the image is made anew.
+ensure_release_root() {
+  local release=$1 image root
+  image=$(ensure_image "$release" apt ca-certificates,locales) || return 1
+  root=$(release_root_path "$release")
+  (
+    flock 9
+    if [ ! -f "$root/.kolvaran-image" ] || [ "$image" -nt "$root/.kolvaran-image" ]; then
+      echo "Unpacking the $release root in $root" >&2
+      [ ! -e "$root.new" ] || remove_root "$root.new"
+      unpack_image "$image" "$root.new"
+      touch "$root.new/.kolvaran-image"
+      # A run still inside the old root keeps what it has open; the new one takes its place.
+      [ ! -e "$root" ] || mv "$root" "$root.old"
+      mv "$root.new" "$root"
+      [ ! -e "$root.old" ] || remove_root "$root.old"
+    fi
+  ) 9>>"$root.lock" || return 1
   echo "$root"
 }
 
-make_release_root() {
-  local release=$1 root=$2 sources=$3 list log started=$SECONDS
-  ensure_packages mmdebstrap >&2
-  list=$(mktemp)
-  echo "$sources" >"$list"
-  log=$KOLVARAN_CACHE/root-$release.log
-  echo "Making a Debian $release root in $root"
-  as_root rm -rf "$root.new"
-  if ! as_root mmdebstrap --mode=root --variant=apt --include=ca-certificates,locales \
-    --aptopt='Acquire::Retries "3"' "$release" "$root.new" "$list" >"$log" 2>&1; then
-    tail -n 30 "$log" >&2
-    rm -f "$list"
-    echo "making the $release root failed; its log: $log" >&2
-    return 1
-  fi
-  rm -f "$list"
-  echo "$sources" | as_root tee "$root.new/.kolvaran-sources" >/dev/null
-  as_root touch "$root.new/.kolvaran-updated"
-  # A run still inside the old root keeps what it has open; the new one takes its place at once.
-  [ -d "$root" ] && as_root mv "$root" "$root.old"
-  as_root mv "$root.new" "$root"
-  as_root rm -rf "$root.old"
-  echo "Made the $release root in $((SECONDS - started)) s"
+# Runs a command as root inside the root folder ROOT, in a mount and PID namespace of its own
+# (enter_root.sh): the checkout and the cache appear at the same paths as on the host, /tmp is
+# private, and every process the command leaves ends with it.
+# Usage: in_root ROOT COMMAND [ARGUMENTS...]
+in_root() {
+  local root=$1 propagation=private
+  shift
+  mkdir -p "$KOLVARAN_CACHE"
+  # In a chroot, / is no mount point and its propagation cannot be changed; enter_root.sh then
+  # takes its mounts away itself.
+  as_root_of_roots unshare --mount --propagation private true 2>/dev/null || propagation=unchanged
+  as_root_of_roots unshare --mount --pid --fork --kill-child --propagation "$propagation" -- \
+    "$KOLVARAN_ROOT/scripts/enter_root.sh" "$root" "$KOLVARAN_ROOT" "$KOLVARAN_CACHE" \
+    env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" KOLVARAN_JOBS="$KOLVARAN_JOBS" \
+    KOLVARAN_CACHE="$KOLVARAN_CACHE" "$@"
 }
 
-# Through sudo the checkout belongs to the caller, not to root, and git inside refuses it unless
-# told it is safe: in a global configuration, since git hands neither -c nor GIT_CONFIG_COUNT on
-# to the upload-pack of a local clone.
-root_git_config() {
-  local file=$KOLVARAN_CACHE/root-gitconfig
-  printf '[safe]\n\tdirectory = %s\n\tdirectory = %s/.git\n' "$KOLVARAN_ROOT" "$KOLVARAN_ROOT" >"$file"
-  echo "$file"
-}
-
-# Runs a command as root inside the root of RELEASE, in a mount namespace of its own so that
-# every mount ends with it: the checkout and the cache appear at the same paths as on the host,
-# /tmp is private. What the command installs stays in the root.
+# Runs a command as root inside the root of RELEASE (ensure_release_root), which it tells by
+# KOLVARAN_RELEASE. What the command installs stays in the root.
 # Usage: in_release_root RELEASE COMMAND [ARGUMENTS...]
 in_release_root() {
   local release=$1
   shift
-  mkdir -p "$KOLVARAN_CACHE"
-  local status=0
-  as_root unshare --mount --propagation private --fork -- \
-    "$KOLVARAN_ROOT/scripts/enter_root.sh" "$(release_root_path "$release")" \
-    "$KOLVARAN_ROOT" "$KOLVARAN_CACHE" \
-    env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-    LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" KOLVARAN_RELEASE="$release" \
-    KOLVARAN_JOBS="$KOLVARAN_JOBS" KOLVARAN_CACHE="$KOLVARAN_CACHE" \
-    GIT_CONFIG_GLOBAL="$(root_git_config)" "$@" || status=$?
-  # Through sudo, what the command wrote to the checkout and the cache goes back to the caller.
-  if [ "$(id -u)" -ne 0 ]; then
-    as_root find "$KOLVARAN_ROOT/build" "$KOLVARAN_CACHE" -path "$KOLVARAN_CACHE/roots" -prune \
-      -o -user 0 -exec chown -h "$(id -u):$(id -g)" {} + 2>/dev/null || true
-  fi
-  return $status
+  in_root "$(release_root_path "$release")" env KOLVARAN_RELEASE="$release" "$@"
 }

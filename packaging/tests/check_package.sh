@@ -1,46 +1,44 @@
 #!/bin/sh
-# Builds the Debian package of the last commit twice, with scripts/package, from two clones in
-# different folders, and checks it: the two builds are the same bytes; every time inside is the
-# commit's; the program is hardened and stripped, its debug symbols in the -dbgsym package under
-# its build id; lintian finds nothing; exactly the listed files under /usr, with the library
-# dependencies dpkg-shlibdeps finds.
+# Builds the Debian package of the last commit twice with reprotest, from copies of a clone in
+# different folders and with the environment, regional setting, time zone, umask, home, CPU
+# count and kernel varied, and checks it: the two builds are the same bytes (diffoscope says
+# where they differ if not); every time inside is the commit's; blhc finds every hardening flag
+# on every compile and link line of the build log; the program is hardened and stripped, its
+# debug symbols in the -dbgsym package under its build id; lintian finds nothing; exactly the
+# listed files under /usr, with the library dependencies dpkg-shlibdeps finds.
 # Usage: check_package.sh SOURCE-FOLDER EXPECTED-FILES SCRATCH
 set -eu
 source_folder=$1 expected=$2 scratch=$3
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-# Two folders of different depth, so that no build path can hide in a fixed-length field.
-first=$scratch/first/kolvaran
-second=$scratch/second/elsewhere/kolvaran
-for clone in "$first" "$second"; do
-  git clone --quiet "$source_folder" "$clone"
-  "$clone/scripts/package" >"$clone.log" 2>&1 || { cat "$clone.log"; exit 1; }
-done
-echo "built $(git -C "$first" log -1 --format='%h (%ci)') in $first and $second"
-
+clone=$scratch/kolvaran
+git clone --quiet "$source_folder" "$clone"
 status=0
 fail() {
   echo "FAIL: $*"
   status=1
 }
-
-for deb in "$first"/build/package/*.deb; do
-  name=$(basename "$deb")
-  sha256sum "$deb" "$second/build/package/$name" | sed "s|$scratch/||"
-  if ! cmp -s "$deb" "$second/build/package/$name"; then
-    fail "$name differs between the two builds"
-    for part in "ar tv" "dpkg-deb -c" "dpkg-deb -I"; do
-      $part "$deb" >"$scratch/a.txt"; $part "$second/build/package/$name" >"$scratch/b.txt"
-      diff -u "$scratch/a.txt" "$scratch/b.txt" | head -n 20 || true
-    done
-  fi
-done
-
-out=$first/build/package
+# The time and user variations need faketime's and a second user's set-up, the file-order one
+# FUSE and the host-name one a namespace of their own; the commit's time is checked below.
+export KOLVARAN_BUILD_LOG=$scratch/build.log
+started=$(date +%s)
+# shellcheck disable=SC2016 # expanded by the shell reprotest starts, inside each build's copy
+reprotest --variations=environment,build_path,kernel,num_cpus,home,locales,exec_path,timezone,umask \
+  --min-cpus "${KOLVARAN_JOBS:-2}" --store-dir "$scratch/store" \
+  -c 'scripts/package build/package >../package.log 2>&1 || status=$?
+    cp build/package/build.log "$KOLVARAN_BUILD_LOG"; [ "${status:-0}" = 0 ] || { cat ../package.log; exit 1; }' \
+  "$clone" 'build/package/*.deb' >"$scratch/reprotest.log" 2>&1 || {
+  tail -n 60 "$scratch/reprotest.log"
+  fail "the two builds differ (reprotest and diffoscope: $scratch/reprotest.log)"
+}
+echo "reprotest: two builds in $(($(date +%s) - started)) s: $(tail -n 1 "$scratch/reprotest.log")"
+[ $status -eq 0 ] || exit $status
+first=$scratch/store/control/source-root/build/package
+epoch=$(git -C "$clone" log -1 --format=%ct)
+out=$first
 deb=$(ls "$out"/kolvaran_*.deb)
 dbgsym=$(ls "$out"/kolvaran-dbgsym_*.deb)
-epoch=$(git -C "$first" log -1 --format=%ct)
 
 # Archive members and files alike carry the commit's time (TZ pinned, ar and tar print local time).
 commit_time=$(TZ=UTC0 date -d "@$epoch" '+%Y-%m-%d %H:%M:%S')
@@ -64,24 +62,16 @@ program=$tree/usr/bin/kolvaran
 # hardening-check counts a call to a __*_chk function as the proof of _FORTIFY_SOURCE; a program
 # whose every copy goes to a heap buffer (std::string) has no such call even when built with it,
 # and the tool then reports "only unprotected functions" (its manual page calls this a false
-# alarm). For that case the proof is the compile lines of the package build.
+# alarm). For that case the proof is the build log, which blhc reads below.
 report=$(hardening-check "$program" 2>&1) || true
 echo "$report"
 for check in "Position Independent Executable" "Stack protected" "Read-only relocations" \
   "Immediate binding"; do
   echo "$report" | grep -q "^ $check: yes" || fail "hardening-check: $check is not yes"
 done
-if ! echo "$report" | grep -q "^ Fortify Source functions: yes"; then
-  log=$out/build.log
-  compiles=$(grep -c ' -o [^ ]*\.o -c ' "$log" || true)
-  fortified=$(grep ' -o [^ ]*\.o -c ' "$log" | grep -- '-D_FORTIFY_SOURCE=2' | grep -c -- ' -O2 ' || true)
-  echo "fortify: $fortified of $compiles compile lines carry -O2 -D_FORTIFY_SOURCE=2"
-  if [ "$compiles" -eq 0 ] || [ "$fortified" -ne "$compiles" ]; then
-    fail "not every compile line of the package build is fortified"
-  fi
-  echo "$report" | grep -q "^ Fortify Source functions: no, only unprotected functions found" ||
-    fail "hardening-check: unexpected fortify verdict"
-fi
+# blhc reads the flags off the build log instead; --bindnow, because GCC builds PIE by default
+# and dpkg-buildflags passes no -fPIE that --all would look for.
+blhc --bindnow "$KOLVARAN_BUILD_LOG" || fail "blhc: hardening flags missing from the build log"
 
 # Stripped, with its symbols kept apart under its build id, as dh_strip does.
 sections=$(readelf -S -W "$program")
@@ -96,12 +86,14 @@ else
   readelf -S -W "$symbols" 2>/dev/null | grep -q " .debug_info " || fail "$symbols holds no .debug_info"
   [ "$(readelf -n "$symbols" 2>/dev/null | sed -n 's/.*Build ID: //p')" = "$build_id" ] ||
     fail "$symbols has another build id"
-  ! strings -a "$symbols" | grep -qF "$first" || fail "the debug symbols name the build folder"
+  build_folder=$(sed -n 's/.* -ffile-prefix-map=\([^=]*\)=\. .*/\1/p' "$KOLVARAN_BUILD_LOG" | head -n 1)
+  [ -n "$build_folder" ] || fail "no build folder in the build log"
+  ! strings -a "$symbols" | grep -qF "$build_folder" || fail "the debug symbols name the build folder"
 fi
 
 # Nothing from lintian, even pedantic and informational, but the note that a first upload closes
 # no bug report.
-lint=$(lintian --pedantic -I --allow-root --tag-display-limit 0 "$out"/kolvaran_*.changes 2>&1) ||
+lint=$(lintian --pedantic -I --allow-root --tag-display-limit 0 "$out"/*.deb 2>&1) ||
   true
 echo "lintian: ${lint:-(nothing)}"
 others=$(echo "$lint" | grep -v '^W: kolvaran: initial-upload-closes-no-bugs ' | grep . || true)

@@ -53,39 +53,12 @@ KOLVARAN_QT_RECIPE="source paths mapped, time of the changelog"
 KOLVARAN_MINGW_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64)
 
 # Writes an apt sources list holding a deb-src line for every deb source the machine already
-# uses, in one-line or deb822 form, so that `apt-get source` works without touching /etc/apt.
+# uses, so that `apt-get source` works without touching /etc/apt. Key options are not carried
+# over: the root's sources, made from the Debian archive's, have none.
 # Usage: write_deb_src_list OUT [APT-CONFIGURATION-FOLDER, /etc/apt unless given]
 write_deb_src_list() {
-  local out=$1 etc=${2:-/etc/apt} file
-  : >"$out"
-  for file in "$etc/sources.list" "$etc"/sources.list.d/*.list; do
-    [ -f "$file" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file" >>"$out"
-  done
-  for file in "$etc"/sources.list.d/*.sources; do
-    [ -f "$file" ] || continue
-    # deb822 paragraphs: keep those whose Types include deb and emit them as deb-src.
-    awk '
-      function flush() {
-        if (deb && uris != "" && suites != "") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-            print "deb-src " opts u[i] " " s[j] " " comps
-        }
-        deb = 0; uris = ""; suites = ""; comps = ""; opts = ""
-      }
-      /^[[:space:]]*$/ { flush(); next }
-      /^#/ { next }
-      /^Types:/ { deb = ($0 ~ /[[:space:]]deb([[:space:]]|$)/) }
-      /^Enabled:[[:space:]]*no/ { uris = ""; suites = "" }
-      /^URIs:/ { sub(/^URIs:[[:space:]]*/, ""); uris = $0 }
-      /^Suites:/ { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
-      /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
-      # A key file keeps its name; a key written inline is left to the trusted keyrings.
-      /^Signed-By:[[:space:]]*\// { sub(/^Signed-By:[[:space:]]*/, ""); opts = "[signed-by=" $0 "] " }
-      END { flush() }
-    ' "$file" >>"$out"
-  done
+  local out=$1 etc=${2:-/etc/apt}
+  apt_deb_targets -o Dir::Etc="$(realpath "$etc")" | sed 's/^deb /deb-src /' >"$out"
   [ -s "$out" ] || { echo "no deb sources found in $etc to derive deb-src from" >&2; return 1; }
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The deb-src list that `apt-get source` gets, from a fixture apt folder in both source formats.
+# The deb-src list that `apt-get source` gets, from a fixture apt folder in both source formats:
+# switched-off and source-only entries give nothing.
 # Usage: check_deb_src.sh PROJECT-ROOT SCRATCH-FILE
 set -euo pipefail
 root=$1 out=$2
