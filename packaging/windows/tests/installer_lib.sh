@@ -266,3 +266,37 @@ wait_for_end() {
   done
   return 1
 }
+
+# The result box, in window pixels: Frame1 at (280, 112), Label10 at (8, 16) inside it, 89 x 20.
+read_result() {
+  convert "$1" -crop 85x16+290+130 +repage -colorspace Gray -resize 400% -threshold 50% "$1.result.png"
+  tesseract "$1.result.png" - --psm 7 -c tessedit_char_whitelist=0123456789.E+- 2>/dev/null |
+    tr -d ' \n\f'
+}
+
+# DN 50, 25.5 m, one fitting of each kind typed into the running Kolvaran (the straight length
+# box has the focus at start), Hesapla clicked, and the result box read until it says 53.6; the
+# window's picture is left in SCREENSHOT.
+# Usage: calculate_worked_example SCREENSHOT
+calculate_worked_example() {
+  local result
+  xdotool type --delay 30 "25.5"
+  xdotool key Tab
+  xdotool type --delay 30 "53"
+  xdotool key Tab
+  for count in 1 1 1 1 1 1 1 1; do
+    xdotool key Tab ctrl+a
+    xdotool type --delay 30 "$count"
+  done
+  xdotool mousemove --window "$kolvaran_window" 344 188 click 1
+  for _ in $(seq "$(scaled 5)"); do
+    for _ in 1 2 3 4; do
+      import -window "$kolvaran_window" "$1"
+      result=$(read_result "$1")
+      [ "$result" = 53.6 ] && break 2
+      sleep 0.25
+    done
+  done
+  [ "$result" = 53.6 ] || fail "the result box reads '$result', not 53.6 (see $1)"
+  echo "worked example: the result box reads $result"
+}

@@ -39,12 +39,6 @@ expect_installation() {
     fail "$what changed the installation: $(cat "$scratch/installation.diff")"
 }
 
-# The result box, in window pixels: Frame1 at (280, 112), Label10 at (8, 16) inside it, 89 x 20.
-read_result() {
-  convert "$1" -crop 85x16+290+130 +repage -colorspace Gray -resize 400% -threshold 50% "$1.result.png"
-  tesseract "$1.result.png" - --psm 7 -c tessedit_char_whitelist=0123456789.E+- 2>/dev/null |
-    tr -d ' \n\f'
-}
 
 # What the installer's manifest tells Windows: without dpiAware, Windows draws its pages at 100 %
 # and scales the picture up on a high-DPI screen, blurred.
@@ -102,25 +96,8 @@ focus_window "$kolvaran_window"
 import -window "$kolvaran_window" "$scratch/before.png"
 before=$(read_result "$scratch/before.png")
 [ -z "$before" ] || fail "the result box reads '$before' before calculating, not nothing"
-# DN 50, 25.5 m, one fitting of each kind: the straight length box has the focus at start.
-xdotool type --delay 30 "25.5"
-xdotool key Tab
-xdotool type --delay 30 "53"
-xdotool key Tab
-for count in 1 1 1 1 1 1 1 1; do
-  xdotool key Tab ctrl+a
-  xdotool type --delay 30 "$count"
-done
-xdotool mousemove --window "$kolvaran_window" 344 188 click 1
-for _ in $(seq 20); do
-  import -window "$kolvaran_window" "$scratch/window.png"
-  result=$(read_result "$scratch/window.png")
-  [ "$result" = 53.6 ] && break
-  sleep 0.25
-done
-[ "$result" = 53.6 ] || fail "the result box reads '$result', not 53.6 (see $scratch/window.png)"
+calculate_worked_example "$scratch/window.png"
 cp "$scratch/window.png" "$2/window.png"
-echo "worked example: the result box reads $result"
 
 press "$kolvaran_window" alt+F4
 wait_for_end "$kolvaran_pid" 30 || fail "Kolvaran still runs 30 s after Alt+F4"

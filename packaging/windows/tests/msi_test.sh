@@ -90,32 +90,9 @@ UninstallString hex(2):
 EOF
 echo "installed: $(wc -l <"$scratch/installed.txt") files, product $product, Start-menu entry $(msi_shortcuts | sed "s|$WINEPREFIX/||")"
 
-# The result box, in window pixels: Frame1 at (280, 112), Label10 at (8, 16) inside it, 89 x 20.
-read_result() {
-  convert "$1" -crop 85x16+290+130 +repage -colorspace Gray -resize 400% -threshold 50% "$1.result.png"
-  tesseract "$1.result.png" - --psm 7 -c tessedit_char_whitelist=0123456789.E+- 2>/dev/null |
-    tr -d ' \n\f'
-}
 start_kolvaran
 focus_window "$kolvaran_window"
-# DN 50, 25.5 m, one fitting of each kind: the straight length box has the focus at start.
-xdotool type --delay 30 "25.5"
-xdotool key Tab
-xdotool type --delay 30 "53"
-xdotool key Tab
-for count in 1 1 1 1 1 1 1 1; do
-  xdotool key Tab ctrl+a
-  xdotool type --delay 30 "$count"
-done
-xdotool mousemove --window "$kolvaran_window" 344 188 click 1
-for _ in $(seq 20); do
-  import -window "$kolvaran_window" "$scratch/window.png"
-  result=$(read_result "$scratch/window.png")
-  [ "$result" = 53.6 ] && break
-  sleep 0.25
-done
-[ "$result" = 53.6 ] || fail "the result box reads '$result', not 53.6 (see $scratch/window.png)"
-echo "worked example: the result box reads $result"
+calculate_worked_example "$scratch/window.png"
 
 # A newer version from the same source, with a changed text file and a changed plugin, which
 # the running program keeps in use.
