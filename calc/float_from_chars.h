@@ -14,9 +14,8 @@
 namespace kolvaran {
 
 template <typename T>
-requires std::is_floating_point_v<T> std::from_chars_result FloatFromChars(const char* first,
-                                                                           const char* last,
-                                                                           T& value) {
+std::from_chars_result FloatFromChars(const char* first, const char* last, T& value) {
+  static_assert(std::is_floating_point_v<T>, "binary32 and binary64 values only");
 #ifdef KOLVARAN_FAST_FLOAT
   const fast_float::from_chars_result result = fast_float::from_chars(first, last, value);
   return {result.ptr, result.ec};
