@@ -66,11 +66,13 @@ class CaptionAccessible : public QAccessibleWidget {
 };
 
 // The method note says its formula too: it takes no focus and its tooltip only shows under the
-// mouse, but flat review reads a label's name.
+// mouse, but flat review reads a label's name. Its description, the tooltip, would say the
+// formula a second time where a reader reads both.
 class NoteAccessible : public QAccessibleWidget {
  public:
   explicit NoteAccessible(QLabel* note) : QAccessibleWidget(note, QAccessible::StaticText) {}
   QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Description) return {};
     if (type != QAccessible::Name) return QAccessibleWidget::text(type);
     const auto* note = static_cast<QLabel*>(widget());
     return note->text() + QStringLiteral(". ") + note->toolTip().simplified();

@@ -483,6 +483,7 @@ class AccessibilityTest : public QObject {
         QStringLiteral("Eşdeğer boy yöntemi. Efektif uzunluk = düz boru uzunluğu + her fitting "
                        "için adet × eşdeğer uzunluk. Eşdeğer uzunluklar, iç çaptan seçilen "
                        "DN 25 – DN 150 boru sınıfına göre alınır."));
+    QCOMPARE(accessible->text(QAccessible::Description), QString());
   }
 
   // Editing through the interface is the box's own editing: the count limit holds.
