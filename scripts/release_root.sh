@@ -42,8 +42,14 @@ KOLVARAN_IMAGES=$KOLVARAN_CACHE/images
 as_root_of_roots() {
   if [ "$(id -u)" -eq 0 ]; then
     "$@"
-  else
+  elif unshare --user --map-auto --map-root-user -- true 2>/dev/null; then
     unshare --user --map-auto --map-root-user -- "$@"
+  else
+    # The kernel refuses a user namespace inside a chroot, and without uidmap or an /etc/subuid
+    # range there is none to map: say which, rather than fail later in mmdebstrap or tar.
+    echo "no user namespace can be made here (in a chroot, or without uidmap and an /etc/subuid" \
+      "range for $(id -un)): run this as root" >&2
+    return 1
   fi
 }
 
@@ -61,6 +67,8 @@ ensure_image() {
     flock 9
     if [ ! -f "$image" ] || [ "$(cat "$image.sources" 2>/dev/null)" != "$sources" ]; then
       ensure_packages mmdebstrap uidmap >&2
+      # mmdebstrap's own unshare mode needs the same user namespace.
+      as_root_of_roots true || return 1
       echo "Making the Debian $release image $image" >&2
       list=$(mktemp)
       echo "$sources" >"$list"
