@@ -155,6 +155,19 @@ wait_for_window() {
   return 1
 }
 
+# Starts PROGRAM under Wine and waits for its first window whose name matches PATTERN and is not
+# one of the ids in EXCEPT; leaves its process in wizard_pid and its window in wizard.
+# Usage: start_wizard PATTERN EXCEPT PROGRAM [ARGUMENTS...]
+start_wizard() {
+  local pattern=$1 except=$2
+  shift 2
+  wine "$@" &
+  wizard_pid=$!
+  started_pids+=("$wizard_pid")
+  # shellcheck disable=SC2034 # the callers' handle on the window
+  wizard=$(wait_for_window "$pattern" 60 "$except") || fail "no window named $pattern for $*"
+}
+
 # Gives WINDOW the keyboard focus and checks it has it: Wine may still be mapping it (BadMatch)
 # or may have replaced it (BadWindow), so this retries.
 focus_window() {

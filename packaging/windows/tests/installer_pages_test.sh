@@ -45,13 +45,8 @@ EOF
 )
 text() { grep "^$1|" <<<"$pages" | cut -d'|' -f"$column"; }
 
-# Starts the wizard; leaves its process in wizard_pid and its window in wizard.
-start_wizard() {
-  wine "$@" &
-  wizard_pid=$!
-  started_pids+=("$wizard_pid")
-  wizard=$(wait_for_window '^Kolvaran' 60 "${kolvaran_window:-}") || fail "no wizard window for $*"
-}
+# The wizard's window is the first one named Kolvaran… that is not the program's own.
+open_wizard() { start_wizard '^Kolvaran' "${kolvaran_window:-}" "$@"; }
 
 # Waits for PAGE in WINDOW, keeps its picture when asked, and goes on with Return.
 next() {
@@ -75,7 +70,7 @@ expect_wizard_status() {
   esac || fail "the wizard ended with status $end_status, $2"
 }
 
-start_wizard "$installer"
+open_wizard "$installer"
 # Wine's user is an administrator: the users page is there, for all users chosen (the folder page
 # shows Program Files).
 for page in welcome licence font-licence users folder progress finish; do
@@ -90,7 +85,7 @@ echo "$language wizard: $(tr '\n' ' ' <<<"$(cut -d'|' -f1 <<<"$pages" | head -n 
 # Over the running Kolvaran: Retry while it runs asks again; Cancel gives up.
 echo "changed by hand" >>"$folder/LICENSE.txt"
 before=$(installation)
-start_wizard "$installer"
+open_wizard "$installer"
 for page in welcome licence font-licence users folder; do next "$wizard" "$page"; done
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30 "$scratch/installer-$language-in-use.png"
@@ -114,7 +109,7 @@ close_kolvaran_by_hand() {
 }
 
 # Retry once the user has closed it.
-start_wizard "$installer"
+open_wizard "$installer"
 for page in welcome licence font-licence users folder; do next "$wizard" "$page"; done
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30
@@ -134,7 +129,7 @@ echo "$language wizard: Retry after Kolvaran closed installed the program"
 # The uninstaller over a running Kolvaran asks to close it too; Cancel removes nothing.
 start_kolvaran
 before=$(installation)
-start_wizard "$uninstaller"
+open_wizard "$uninstaller"
 next "$wizard" uninstall
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30
@@ -146,7 +141,7 @@ close_kolvaran_by_hand
 echo "$language uninstaller over a running Kolvaran: asked to close it; Cancel removed nothing"
 
 # The uninstaller speaks the installer's language, whatever the display language is now.
-LC_ALL=$other start_wizard "$uninstaller"
+LC_ALL=$other open_wizard "$uninstaller"
 next "$wizard" uninstall "$scratch/installer-$language-uninstall.png"
 next "$wizard" uninstalled "$scratch/installer-$language-uninstalled.png"
 wait_for_uninstaller_copy

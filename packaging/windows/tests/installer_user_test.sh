@@ -60,10 +60,7 @@ check_user_install() {
 
 # The wizard, as an administrator who picks "just for me": the folder page then offers the
 # user's own Programs folder, and the finish page starts the per-user program.
-wine "$installer" &
-wizard_pid=$!
-started_pids+=("$wizard_pid")
-wizard=$(wait_for_window '^Kolvaran Setup' 60) || fail "no wizard window"
+start_wizard '^Kolvaran Setup' '' "$installer"
 while IFS='|' read -r page text; do
   wait_for_text "$wizard" "$text" 60 "$scratch/installer-user-$page.png"
   # The choice shows on the next page, the folder (the radio's focus frame spoils reading it).
@@ -146,10 +143,7 @@ echo "/S /CurrentUser: one HKCU entry and one shortcut, files replaced; the per-
 # The per-user uninstaller as Windows starts it, in the wizard, with the per-machine Kolvaran
 # running: it removes its own install only.
 install_kind user
-wine "$uninstaller" &
-wizard_pid=$!
-started_pids+=("$wizard_pid")
-wizard=$(wait_for_window '^Kolvaran Uninstall' 60) || fail "no uninstaller window"
+start_wizard '^Kolvaran Uninstall' '' "$uninstaller"
 while IFS='|' read -r page text; do
   wait_for_text "$wizard" "$text" 60 "$scratch/installer-user-$page.png"
   press "$wizard" Return
