@@ -130,13 +130,21 @@ class OrcaTest:
         second press of the same command."""
         return lambda: (time.sleep(1), self.desktop.key(*keys))
 
-    def click(self, x, y):
-        """A left click at a point of the window, in its logical pixels, held down as a hand
-        holds it. The press takes the focus to the button and the release back to the result;
-        Orca keeps only the last of the focus changes it has not handled yet, so a click of no
-        length at all (xdotool's own) reaches Orca as no change."""
-        return lambda: run(["xdotool", "mousemove", "--window", self.desktop.window, str(x),
-                            str(y), "mousedown", "1", "sleep", "0.4", "mouseup", "1"], 10)
+    def click(self, x, y, pressed):
+        """A left click at a point of the window, held down as a hand holds it: until Orca has
+        said `pressed`, the name of what the press focuses. The release takes the focus back to
+        the result, and Orca keeps only the last of the focus changes it has not handled yet, so
+        a click shorter than Orca's delay (xdotool's own, or 0.4 s on a busy machine) reaches it
+        as no change."""
+        def click():
+            mark = self.speech.mark()
+            run(["xdotool", "mousemove", "--window", self.desktop.window, str(x), str(y),
+                 "mousedown", "1"], 10)
+            deadline = time.monotonic() + STEP_SECONDS
+            while not heard(self.speech.since(mark), (pressed,)) and time.monotonic() < deadline:
+                time.sleep(0.05)
+            run(["xdotool", "mouseup", "1"], 10)
+        return click
 
     def never_said(self, part):
         """Fails when the last step's speech holds part."""
@@ -214,14 +222,15 @@ def run_test(test):
     test.step("title of the window", test.keys_alone("Insert+KP_Enter"), "Kolvaran")
 
     # A mouse click leaves the focus on the result; the result is read every time.
-    test.step("click Hesapla, the focus on the result", test.click(*HESAPLA_MIDDLE),
+    click_hesapla = test.click(*HESAPLA_MIDDLE, "Hesapla")
+    test.step("click Hesapla, the focus on the result", click_hesapla,
               "Efektif Boru Uzunluğu 53.6 metre")
     test.step("to check valves", test.keys("Tab"), "Çek Valf")
     test.step("type 2", test.keys("ctrl+a", "2"), "2")
     test.step("Shift+Tab back to the result", test.keys("shift+Tab"), "53.6 metre")
-    test.step("click Hesapla, two check valves", test.click(*HESAPLA_MIDDLE),
+    test.step("click Hesapla, two check valves", click_hesapla,
               "Efektif Boru Uzunluğu 68.6 metre")
-    test.step("click Hesapla once more", test.click(*HESAPLA_MIDDLE), "Efektif Boru Uzunluğu 68.6 metre")
+    test.step("click Hesapla once more", click_hesapla, "Efektif Boru Uzunluğu 68.6 metre")
 
     # Flat review reads the result's line: the result with its caption, its unit once.
     test.step("enter flat review", test.keys("KP_Subtract"), FLAT_REVIEW_START)
