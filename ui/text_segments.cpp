@@ -7,6 +7,14 @@
 namespace kolvaran::ui {
 namespace {
 
+// A question looks at a window of the text around its offset: the boundary finder works out
+// attributes for every character it is given, so a finder over the whole text made every
+// question cost the whole text.
+constexpr int kFirstMargin = 64;
+constexpr int kWidening = 4;
+
+qint64 charactersSegmented = 0;
+
 bool IsSegmentStart(QAccessible::TextBoundaryType boundary,
                     QTextBoundaryFinder::BoundaryReasons reasons) {
   // A word runs from its first letter to the next word's, so blanks and signs after it are
@@ -28,87 +36,160 @@ QTextBoundaryFinder::BoundaryType FinderType(QAccessible::TextBoundaryType bound
   }
 }
 
-// Every segment start from 0 up, then the text's length. The finder is walked forward only and
-// stops at its end, so no text and no boundary can keep it turning.
-std::vector<int> SegmentStarts(const QString& text, QAccessible::TextBoundaryType boundary) {
-  std::vector<int> starts{0};
+// A cased letter of the Latin script: no break rule joins it to what stands before it, none
+// looks past it, and a run of script (which decides Thai word breaks, say) goes on through it.
+bool IsLatinLetter(QChar c) {
+  const char16_t u = c.unicode();
+  if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z')) return true;
+  if (u < 0xC0 || u > 0x24F) return false;
+  const QChar::Category category = c.category();
+  return category == QChar::Letter_Lowercase || category == QChar::Letter_Uppercase ||
+         category == QChar::Letter_Titlecase;
+}
+
+// After a letter, one of these leaves the sentence rules with no terminator to look back to:
+// blank, digit and signs other than . ! ?
+bool EndsSentenceContext(QChar c) {
+  const char16_t u = c.unicode();
+  return u >= u' ' && u <= u'~' && u != u'.' && u != u'!' && u != u'?' && !IsLatinLetter(c);
+}
+
+// Whether a window may start at `at`: the rules decide every boundary after it from the window
+// alone (the boundary at `at` itself, where the window's text starts, is not trusted). Between
+// two Latin letters grapheme and word rules carry nothing across. Sentence rules carry a state
+// over any distance (a terminator's reach over closing signs and blanks, and how they count
+// lowercase letters), and a letter followed by a blank or a sign resets it.
+bool MayStartAt(const QString& text, QAccessible::TextBoundaryType boundary, int at) {
+  if (boundary == QAccessible::SentenceBoundary) {
+    return at >= 2 && at < text.size() && IsLatinLetter(text[at - 2]) &&
+           EndsSentenceContext(text[at - 1]) && IsLatinLetter(text[at]);
+  }
+  return at >= 1 && at < text.size() && IsLatinLetter(text[at - 1]) && IsLatinLetter(text[at]);
+}
+
+// Whether a window may end at `at`: no rule deciding a boundary before it looks past a letter.
+bool MayEndAt(const QString& text, int at) {
+  return at >= 1 && at < text.size() && IsLatinLetter(text[at - 1]) && IsLatinLetter(text[at]);
+}
+
+// The segment starts in a window of the text, in offsets of the whole text. Only those strictly
+// inside the window are the whole text's, besides the text's own ends.
+struct Window {
+  int from = 0;
+  int to = 0;
+  std::vector<int> starts;
+};
+
+Window SegmentStarts(const QString& text, QAccessible::TextBoundaryType boundary, int from,
+                     int to) {
   const int length = static_cast<int>(text.size());
-  // A line edit holds one line and one paragraph.
-  const bool whole = boundary == QAccessible::LineBoundary ||
-                     boundary == QAccessible::ParagraphBoundary ||
-                     boundary == QAccessible::NoBoundary;
-  if (!whole && length > 0) {
-    QTextBoundaryFinder finder(FinderType(boundary), text);
-    for (qsizetype at = finder.toNextBoundary(); at > 0 && at < length;
-         at = finder.toNextBoundary()) {
-      if (IsSegmentStart(boundary, finder.boundaryReasons())) {
-        starts.push_back(static_cast<int>(at));
-      }
+  Window window{from, to, {}};
+  if (from == 0) window.starts.push_back(0);
+  charactersSegmented += to - from;
+  // The finder is walked forward only and stops at its end, so no text and no boundary can keep
+  // it turning.
+  QTextBoundaryFinder finder(FinderType(boundary), text.constData() + from, to - from);
+  for (qsizetype at = finder.toNextBoundary(); at > 0 && at < to - from;
+       at = finder.toNextBoundary()) {
+    if (IsSegmentStart(boundary, finder.boundaryReasons())) {
+      window.starts.push_back(from + static_cast<int>(at));
     }
   }
-  if (length > 0) starts.push_back(length);
-  return starts;
+  if (to == length) window.starts.push_back(length);
+  return window;
 }
 
-// Index of the segment [starts[i], starts[i + 1]) holding offset, for 0 <= offset < length.
-std::size_t SegmentIndex(const std::vector<int>& starts, int offset) {
-  const auto next = std::upper_bound(starts.begin(), starts.end(), offset);
-  return static_cast<std::size_t>(next - starts.begin()) - 1;
-}
+// The starts around `at` that a question needs: `back` of them at or before it and `ahead` after
+// it, fewer where the text ends first.
+struct Around {
+  std::vector<int> before;  // nearest first
+  std::vector<int> after;   // nearest first
+};
 
-TextSegment Segment(const std::vector<int>& starts, std::size_t index) {
-  return {starts[index], starts[index + 1]};
+Around StartsAround(const QString& text, QAccessible::TextBoundaryType boundary, int at,
+                    std::size_t back, std::size_t ahead) {
+  const int length = static_cast<int>(text.size());
+  int backMargin = kFirstMargin;
+  int aheadMargin = kFirstMargin;
+  while (true) {
+    int from = std::max(0, at - backMargin);
+    while (from > 0 && !MayStartAt(text, boundary, from)) --from;
+    int to = std::min(length, at + 1 + aheadMargin);
+    while (to < length && !MayEndAt(text, to)) ++to;
+    const Window window = SegmentStarts(text, boundary, from, to);
+    Around around;
+    for (auto it = std::upper_bound(window.starts.begin(), window.starts.end(), at);
+         it != window.starts.begin() && around.before.size() < back;) {
+      around.before.push_back(*--it);
+    }
+    for (auto it = std::upper_bound(window.starts.begin(), window.starts.end(), at);
+         it != window.starts.end() && around.after.size() < ahead; ++it) {
+      around.after.push_back(*it);
+    }
+    // A side is known when it holds enough starts or reaches the text's end there.
+    const bool backKnown = from == 0 || around.before.size() == back;
+    const bool aheadKnown = to == length || around.after.size() == ahead;
+    if (backKnown && aheadKnown) return around;
+    if (!backKnown) backMargin *= kWidening;
+    if (!aheadKnown) aheadMargin *= kWidening;
+  }
 }
 
 TextSegment EmptyAt(int position) {
   return {position, position};
 }
 
-// Where SegmentAt's answer lies, as an index into the starts; the end of the text counts as
-// one segment past the last for characters.
-std::size_t AtIndex(const std::vector<int>& starts, QAccessible::TextBoundaryType boundary,
-                    int offset, int length) {
-  if (offset < length) return SegmentIndex(starts, offset);
-  const std::size_t segments = starts.size() - 1;
-  return boundary == QAccessible::CharBoundary ? segments : segments - 1;
-}
+enum class Question { At, Before, After };
 
-// Answers a question about the segments around offset; pick chooses from the starts and the
-// index of SegmentAt's segment. Offsets outside the text and an empty text have empty answers.
-template <typename Pick>
+// The starts around the offset: 0 and the text's length always count as starts, and at the
+// end of the text the segment that counts is the last one, for characters the one past it.
 TextSegment Answer(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
-                   Pick pick) {
+                   Question question) {
   const int length = static_cast<int>(text.size());
   if (offset < 0) return EmptyAt(0);
   if (offset > length || length == 0) return EmptyAt(length);
-  const std::vector<int> starts = SegmentStarts(text, boundary);
-  const std::size_t segments = starts.size() - 1;
-  return pick(starts, AtIndex(starts, boundary, offset, length), segments, length);
+  // A line edit holds one line and one paragraph.
+  if (boundary == QAccessible::LineBoundary || boundary == QAccessible::ParagraphBoundary ||
+      boundary == QAccessible::NoBoundary) {
+    if (question == Question::At) return {0, length};
+    return EmptyAt(question == Question::Before ? 0 : length);
+  }
+  const bool pastLastCharacter = offset == length && boundary == QAccessible::CharBoundary;
+  if (question == Question::At && pastLastCharacter) return EmptyAt(length);
+  if (question == Question::After && offset == length) return EmptyAt(length);
+  const bool before = question == Question::Before && !pastLastCharacter;
+  const Around around = StartsAround(text, boundary, std::min(offset, length - 1), before ? 2 : 1,
+                                     question == Question::After ? 2 : 1);
+  const int start = around.before[0];
+  const int end = around.after[0];
+  switch (question) {
+    case Question::At:
+      return {start, end};
+    case Question::Before:
+      if (pastLastCharacter) return {start, end};
+      return start == 0 ? EmptyAt(0) : TextSegment{around.before[1], start};
+    case Question::After:
+      return end == length ? EmptyAt(length) : TextSegment{end, around.after[1]};
+  }
+  return EmptyAt(length);
 }
 
 }  // namespace
 
 TextSegment SegmentAt(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
-  return Answer(
-      text, boundary, offset,
-      [](const std::vector<int>& starts, std::size_t index, std::size_t segments, int length) {
-        return index < segments ? Segment(starts, index) : EmptyAt(length);
-      });
+  return Answer(text, boundary, offset, Question::At);
 }
 
 TextSegment SegmentBefore(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
-  return Answer(text, boundary, offset,
-                [](const std::vector<int>& starts, std::size_t index, std::size_t, int) {
-                  return index == 0 ? EmptyAt(0) : Segment(starts, index - 1);
-                });
+  return Answer(text, boundary, offset, Question::Before);
 }
 
 TextSegment SegmentAfter(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
-  return Answer(
-      text, boundary, offset,
-      [](const std::vector<int>& starts, std::size_t index, std::size_t segments, int length) {
-        return index + 1 < segments ? Segment(starts, index + 1) : EmptyAt(length);
-      });
+  return Answer(text, boundary, offset, Question::After);
+}
+
+qint64 CharactersSegmented() {
+  return charactersSegmented;
 }
 
 }  // namespace kolvaran::ui

@@ -21,4 +21,8 @@ TextSegment SegmentAt(const QString& text, QAccessible::TextBoundaryType boundar
 TextSegment SegmentBefore(const QString& text, QAccessible::TextBoundaryType boundary, int offset);
 TextSegment SegmentAfter(const QString& text, QAccessible::TextBoundaryType boundary, int offset);
 
+// How many characters the questions so far have handed to the boundary finder: the work they
+// cost, which a question keeps to the segments near its offset.
+qint64 CharactersSegmented();
+
 }  // namespace kolvaran::ui
