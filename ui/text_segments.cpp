@@ -13,8 +13,6 @@ namespace {
 constexpr int kFirstMargin = 64;
 constexpr int kWidening = 4;
 
-qint64 charactersSegmented = 0;
-
 bool IsSegmentStart(QAccessible::TextBoundaryType boundary,
                     QTextBoundaryFinder::BoundaryReasons reasons) {
   // A word runs from its first letter to the next word's, so blanks and signs after it are
@@ -80,12 +78,12 @@ struct Window {
   std::vector<int> starts;
 };
 
-Window SegmentStarts(const QString& text, QAccessible::TextBoundaryType boundary, int from,
-                     int to) {
+Window SegmentStarts(const QString& text, QAccessible::TextBoundaryType boundary, int from, int to,
+                     qint64* segmented) {
   const int length = static_cast<int>(text.size());
   Window window{from, to, {}};
   if (from == 0) window.starts.push_back(0);
-  charactersSegmented += to - from;
+  if (segmented != nullptr) *segmented += to - from;
   // The finder is walked forward only and stops at its end, so no text and no boundary can keep
   // it turning.
   QTextBoundaryFinder finder(FinderType(boundary), text.constData() + from, to - from);
@@ -107,7 +105,7 @@ struct Around {
 };
 
 Around StartsAround(const QString& text, QAccessible::TextBoundaryType boundary, int at,
-                    std::size_t back, std::size_t ahead) {
+                    std::size_t back, std::size_t ahead, qint64* segmented) {
   const int length = static_cast<int>(text.size());
   int backMargin = kFirstMargin;
   int aheadMargin = kFirstMargin;
@@ -116,7 +114,7 @@ Around StartsAround(const QString& text, QAccessible::TextBoundaryType boundary,
     while (from > 0 && !MayStartAt(text, boundary, from)) --from;
     int to = std::min(length, at + 1 + aheadMargin);
     while (to < length && !MayEndAt(text, to)) ++to;
-    const Window window = SegmentStarts(text, boundary, from, to);
+    const Window window = SegmentStarts(text, boundary, from, to, segmented);
     Around around;
     for (auto it = std::upper_bound(window.starts.begin(), window.starts.end(), at);
          it != window.starts.begin() && around.before.size() < back;) {
@@ -144,7 +142,7 @@ enum class Question { At, Before, After };
 // The starts around the offset: 0 and the text's length always count as starts, and at the
 // end of the text the segment that counts is the last one, for characters the one past it.
 TextSegment Answer(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
-                   Question question) {
+                   Question question, qint64* segmented) {
   const int length = static_cast<int>(text.size());
   if (offset < 0) return EmptyAt(0);
   if (offset > length || length == 0) return EmptyAt(length);
@@ -159,7 +157,7 @@ TextSegment Answer(const QString& text, QAccessible::TextBoundaryType boundary, 
   if (question == Question::After && offset == length) return EmptyAt(length);
   const bool before = question == Question::Before && !pastLastCharacter;
   const Around around = StartsAround(text, boundary, std::min(offset, length - 1), before ? 2 : 1,
-                                     question == Question::After ? 2 : 1);
+                                     question == Question::After ? 2 : 1, segmented);
   const int start = around.before[0];
   const int end = around.after[0];
   switch (question) {
@@ -176,20 +174,19 @@ TextSegment Answer(const QString& text, QAccessible::TextBoundaryType boundary, 
 
 }  // namespace
 
-TextSegment SegmentAt(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
-  return Answer(text, boundary, offset, Question::At);
+TextSegment SegmentAt(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
+                      qint64* segmented) {
+  return Answer(text, boundary, offset, Question::At, segmented);
 }
 
-TextSegment SegmentBefore(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
-  return Answer(text, boundary, offset, Question::Before);
+TextSegment SegmentBefore(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
+                          qint64* segmented) {
+  return Answer(text, boundary, offset, Question::Before, segmented);
 }
 
-TextSegment SegmentAfter(const QString& text, QAccessible::TextBoundaryType boundary, int offset) {
-  return Answer(text, boundary, offset, Question::After);
-}
-
-qint64 CharactersSegmented() {
-  return charactersSegmented;
+TextSegment SegmentAfter(const QString& text, QAccessible::TextBoundaryType boundary, int offset,
+                         qint64* segmented) {
+  return Answer(text, boundary, offset, Question::After, segmented);
 }
 
 }  // namespace kolvaran::ui

@@ -22,14 +22,14 @@ constexpr auto kSentence = QAccessible::SentenceBoundary;
 enum class Query { At, Before, After };
 
 TextSegment Ask(Query query, const QString& text, QAccessible::TextBoundaryType boundary,
-                int offset) {
+                int offset, qint64* segmented = nullptr) {
   switch (query) {
     case Query::At:
-      return SegmentAt(text, boundary, offset);
+      return SegmentAt(text, boundary, offset, segmented);
     case Query::Before:
-      return SegmentBefore(text, boundary, offset);
+      return SegmentBefore(text, boundary, offset, segmented);
     case Query::After:
-      return SegmentAfter(text, boundary, offset);
+      return SegmentAfter(text, boundary, offset, segmented);
   }
   return {-1, -1};
 }
@@ -270,9 +270,8 @@ class TextSegmentsTest : public QObject {
     for (const auto boundary : {kChar, kWord, kSentence}) {
       for (const Query query : {Query::At, Query::Before, Query::After}) {
         for (const int offset : {0, 1, length / 2, length - 1, length}) {
-          const qint64 before = kolvaran::ui::CharactersSegmented();
-          Ask(query, text, boundary, offset);
-          const qint64 work = kolvaran::ui::CharactersSegmented() - before;
+          qint64 work = 0;
+          Ask(query, text, boundary, offset, &work);
           QVERIFY2(work < 5000,
                    qPrintable(QStringLiteral("boundary %1, question %2, offset %3: %4 characters")
                                   .arg(boundary)
@@ -282,6 +281,12 @@ class TextSegmentsTest : public QObject {
         }
       }
     }
+    // The count is the finder's real work: digits alone leave no safe place to cut a window, so
+    // a question there takes the whole text.
+    const QString digits(100000, QLatin1Char('7'));
+    qint64 work = 0;
+    SegmentAt(digits, kWord, 50000, &work);
+    QVERIFY2(work >= digits.size(), qPrintable(QStringLiteral("%1 characters").arg(work)));
   }
 };
 
