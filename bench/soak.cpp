@@ -194,7 +194,7 @@ int main(int argc, char* argv[]) {
   const long pasteKib = Argument(argc, argv, 3, 4096);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   QApplication app(argc, argv);
-  kolvaran::ui::RegisterShippedFonts();
+  kolvaran::ui::RegisterShippedFonts(QCoreApplication::applicationDirPath());
   kolvaran::ui::Form1 form;
   form.show();
   if (!QTest::qWaitForWindowActive(&form, 20000)) {
