@@ -1,13 +1,18 @@
-// A long text in a box: what the window keeps of it besides Qt's own copy and layout, and what
-// Ctrl+Z does with it once the box's text is set otherwise.
+// A long text in a box: the window keeps no copy of it besides Qt's own, hands back the memory
+// its edits went through, and Ctrl+Z still takes the edit back until the text is set otherwise.
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QByteArray>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
+#include <cstddef>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "ui/form1.h"
 #include "ui/large_edits.h"
@@ -143,6 +148,20 @@ class LargeTextTest : public QObject {
     }
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), undone.isEmpty() ? set : undone.last());
+  }
+
+  // glibc maps a large block apart and unmaps it when it is freed, until it has unmapped one:
+  // from then on it serves blocks up to that size from its heap, and keeps them there once
+  // freed. The window keeps the first rule, so what a long text went through goes back.
+  void largeBlocksStayOutOfTheHeap() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own allocator");
+#else
+    { const QByteArray unmapped(16 << 20, 'x'); }
+    const std::size_t mapped = mallinfo2().hblkhd;
+    const QByteArray block(1 << 20, 'x');  // as large as the copies of a text of 512 Ki characters
+    QVERIFY2(mallinfo2().hblkhd >= mapped + block.size(), "the block came from the heap");
+#endif
   }
 };
 
