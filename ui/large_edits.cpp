@@ -65,7 +65,7 @@ bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
     if (undo == undo_.cend() || box->isUndoAvailable()) return false;
     const Undo step = *undo;
     undo_.erase(undo);
-    ShapeFor(box, step.before.size());  // before the text, so that it is laid out once
+    if (step.before.size() > kLargeEdit) ShapeFor(box, step.before.size());
     box->setText(step.before);
     box->setCursorPosition(step.cursor);
     return true;
@@ -99,7 +99,9 @@ bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
         .append(inserted)
         .append(QStringView(step.before).mid(start + removed));
   }
-  ShapeFor(box, text.size());
+  // Qt lays the text out again at a change of font: a long text gets its font first, a short one
+  // after it (Changed), so that the long one is laid out once.
+  if (text.size() > kLargeEdit) ShapeFor(box, text.size());
   box->setText(text);
   box->setCursorPosition(start + static_cast<int>(inserted.size()));
   undo_.insert(box, std::move(step));

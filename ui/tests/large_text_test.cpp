@@ -20,6 +20,26 @@
 
 using kolvaran::ui::Form1;
 
+namespace {
+
+// The length of the box's text at each change of its font, before the box lays it out again.
+class FontChanges : public QObject {
+ public:
+  explicit FontChanges(QLineEdit* box) : box_(box) { box->installEventFilter(this); }
+  QList<qsizetype> lengths;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box_ && event->type() == QEvent::FontChange) lengths << box_->text().size();
+    return false;
+  }
+
+ private:
+  QLineEdit* box_;
+};
+
+}  // namespace
+
 class LargeTextTest : public QObject {
   Q_OBJECT
 
@@ -148,6 +168,26 @@ class LargeTextTest : public QObject {
     }
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text(), undone.isEmpty() ? set : undone.last());
+  }
+
+  // A change of font lays the box's text out again: 0.6 s for 4 MiB shaped. Going long or short,
+  // the box changes its font while its text is short, by paste, deletion and undo alike.
+  void fontChangesWhileTheTextIsShort_data() { AddBoxes(); }
+  void fontChangesWhileTheTextIsShort() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    FontChanges changes(box);
+    box->setText(QStringLiteral("12"));
+    Paste(keys, QString(kLong, QLatin1Char('7')), true);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    Paste(keys, QString(kLong, QLatin1Char('7')), true);
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), kLong);
+    QCOMPARE(changes.lengths, (QList<qsizetype>{2, 2, 2, 0, 0}));
   }
 
   // glibc maps a large block apart and unmaps it when it is freed, until it has unmapped one:
