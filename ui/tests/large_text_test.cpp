@@ -197,7 +197,7 @@ class LargeTextTest : public QObject {
 #if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
     QSKIP("glibc's own allocator");
 #else
-    { const QByteArray unmapped(16 << 20, 'x'); }
+    static_cast<void>(QByteArray(16 << 20, 'x'));  // mapped, then unmapped at once
     const std::size_t mapped = mallinfo2().hblkhd;
     const QByteArray block(1 << 20, 'x');  // as large as the copies of a text of 512 Ki characters
     QVERIFY2(mallinfo2().hblkhd >= mapped + block.size(), "the block came from the heap");
