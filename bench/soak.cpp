@@ -271,11 +271,14 @@ int main(int argc, char* argv[]) {
     const Memory replaced = Measure();
     std::printf(
         "paste %ld of %ld KiB into %s: before %ld, pasted %+ld, calculated %+ld, replaced %+ld "
-        "KiB resident (private %+ld, %+ld, %+ld); peak %ld KiB; calculation %.1f ms\n",
+        "KiB resident (private %+ld, %+ld, %+ld; private dirty %+ld, %+ld, %+ld); peak %ld KiB; "
+        "calculation %.1f ms\n",
         j + 1, pasteKib, boxes[j % 2], before.residentKib, pasted.residentKib - before.residentKib,
         calculated.residentKib - before.residentKib, replaced.residentKib - before.residentKib,
         pasted.privateKib - before.privateKib, calculated.privateKib - before.privateKib,
-        replaced.privateKib - before.privateKib, replaced.peakKib, calculationMs);
+        replaced.privateKib - before.privateKib, pasted.dirtyKib - before.dirtyKib,
+        calculated.dirtyKib - before.dirtyKib, replaced.dirtyKib - before.dirtyKib,
+        replaced.peakKib, calculationMs);
     std::fflush(stdout);
   }
   if (pastes > 0) {

@@ -14,6 +14,7 @@
 #include "ui/app_icon.h"
 #include "ui/fonts.h"
 #include "ui/form1_layout.h"
+#include "ui/large_blocks.h"
 #include "ui/line_edit_accessible.h"
 #include "ui/list_field.h"
 #include "ui/window_accessible.h"
@@ -83,6 +84,7 @@ void AddLine(QWidget* parent, const LineLayout& layout) {
 }  // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent) {
+  ReturnLargeBlocksWhenFreed();  // the boxes take texts of any length
   InstallLineEditAccessibility();
   InstallWindowAccessibility();
   setObjectName(QStringLiteral("Form1"));

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <utility>
 
 namespace kolvaran::ui {
 namespace {
@@ -23,11 +24,20 @@ bool IsTyping(const QKeyEvent& key) {
 
 void LargeEdits::Watch(QLineEdit* box, QObject* keysFrom) {
   if (!boxes_.contains(keysFrom) && !boxes_.values().contains(box)) {
+    connect(box, &QLineEdit::textEdited, this, [this, box] { edited_ = box; });
     connect(box, &QLineEdit::textChanged, this,
-            [box](const QString& text) { ShapeFor(box, text.size()); });
+            [this, box](const QString& text) { Changed(box, text); });
   }
   boxes_.insert(keysFrom, box);
   keysFrom->installEventFilter(this);
+}
+
+// A text set from outside (setText, a list entry chosen) starts Qt's record anew, and the large
+// edit is no longer the step before it. Qt's own edits, undo included, report textEdited first.
+void LargeEdits::Changed(QLineEdit* box, const QString& text) {
+  if (edited_ != box && !box->isUndoAvailable()) undo_.remove(box);
+  edited_ = nullptr;
+  ShapeFor(box, text.size());
 }
 
 void LargeEdits::ShapeFor(QLineEdit* box, qsizetype length) {
@@ -50,12 +60,12 @@ bool LargeEdits::eventFilter(QObject* watched, QEvent* event) {
 bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
   if (key.matches(QKeySequence::Undo)) {
     const auto undo = undo_.constFind(box);
-    // Until the text is back to what the large edit left, Qt's own record has the small edits
-    // made since.
-    if (undo == undo_.cend() || box->text() != undo->after) return false;
+    // Qt's own record has the small edits made since; once they are undone, the text is the one
+    // the large edit left.
+    if (undo == undo_.cend() || box->isUndoAvailable()) return false;
     const Undo step = *undo;
     undo_.erase(undo);
-    ShapeFor(box, step.before.size());  // before the text, so that it is laid out once
+    if (step.before.size() > kLargeEdit) ShapeFor(box, step.before.size());
     box->setText(step.before);
     box->setCursorPosition(step.cursor);
     return true;
@@ -77,13 +87,24 @@ bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
     inserted = key.text();
   }
   if (removed <= kLargeEdit && inserted.size() <= kLargeEdit) return false;
-  QString text = box->text();
-  const Undo step{text, box->cursorPosition(), {}};
-  text.replace(start, removed, inserted);
-  ShapeFor(box, text.size());
+  Undo step{box->text(), box->cursorPosition()};
+  // The box keeps the text it is given, capacity and all: built at its exact size, or the
+  // clipboard's own when it replaces everything, it costs no more than its characters.
+  QString text;
+  if (start == 0 && removed == step.before.size()) {
+    text = inserted;
+  } else {
+    text.reserve(step.before.size() - removed + inserted.size());
+    text.append(QStringView(step.before).left(start))
+        .append(inserted)
+        .append(QStringView(step.before).mid(start + removed));
+  }
+  // Qt lays the text out again at a change of font: a long text gets its font first, a short one
+  // after it (Changed), so that the long one is laid out once.
+  if (text.size() > kLargeEdit) ShapeFor(box, text.size());
   box->setText(text);
   box->setCursorPosition(start + static_cast<int>(inserted.size()));
-  undo_.insert(box, {step.before, step.cursor, box->text()});
+  undo_.insert(box, std::move(step));
   return true;
 }
 

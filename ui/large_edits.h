@@ -30,16 +30,19 @@ class LargeEdits : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The text before the edit. The one after it is the box's own for as long as Qt's record
+  // leads back to it (a copy would be a second text of that size once the box changes).
   struct Undo {
     QString before;
     int cursor = 0;
-    QString after;
   };
   bool Edit(QLineEdit* box, const QKeyEvent& key);
+  void Changed(QLineEdit* box, const QString& text);
   static void ShapeFor(QLineEdit* box, qsizetype length);
 
   QHash<QObject*, QLineEdit*> boxes_;
   QHash<QLineEdit*, Undo> undo_;
+  QLineEdit* edited_ = nullptr;  // the box whose textEdited came just before its textChanged
 };
 
 }  // namespace kolvaran::ui

@@ -1,0 +1,209 @@
+// A long text in a box: the window keeps no copy of it besides Qt's own, hands back the memory
+// its edits went through, and Ctrl+Z still takes the edit back until the text is set otherwise.
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QByteArray>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <cstddef>
+#include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "ui/form1.h"
+#include "ui/large_edits.h"
+#include "ui/tests/find_control.h"
+
+using kolvaran::ui::Form1;
+
+namespace {
+
+// The length of the box's text at each change of its font, before the box lays it out again.
+class FontChanges : public QObject {
+ public:
+  explicit FontChanges(QLineEdit* box) : box_(box) { box->installEventFilter(this); }
+  QList<qsizetype> lengths;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == box_ && event->type() == QEvent::FontChange) lengths << box_->text().size();
+    return false;
+  }
+
+ private:
+  QLineEdit* box_;
+};
+
+}  // namespace
+
+class LargeTextTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form_;
+
+  // 1.5 MiB of UTF-16: a copy grown the way Qt grows a string would have a third to spare.
+  static constexpr int kLong = 3 << 18;
+
+  QLineEdit* Box(const QString& name) const {
+    if (name == QStringLiteral("Combo1")) {
+      return kolvaran::ui::testing::FindControl<QComboBox>(*form_, name)->lineEdit();
+    }
+    return kolvaran::ui::testing::FindControl<QLineEdit>(*form_, name);
+  }
+  // The diameter list takes the keys itself and hands them on to its box.
+  QWidget* Keys(const QString& name) const {
+    if (name == QStringLiteral("Combo1")) {
+      return kolvaran::ui::testing::FindControl<QComboBox>(*form_, name);
+    }
+    return Box(name);
+  }
+  static void Paste(QWidget* keys, const QString& text, bool all) {
+    QGuiApplication::clipboard()->setText(text);
+    keys->setFocus();
+    if (all) QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
+  }
+  static void AddBoxes() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
+  }
+
+ private slots:
+  void init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    QGuiApplication::clipboard()->clear();
+  }
+
+  // Qt keeps the text it is given with all its spare room, for as long as the box holds it.
+  void pastedTextHasNoRoomToSpare_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("all");
+    for (const char* name : {"Text1", "Combo1"}) {
+      QTest::addRow("%s, over all of it", name) << name << true;
+      QTest::addRow("%s, into the middle", name) << name << false;
+    }
+  }
+  void pastedTextHasNoRoomToSpare() {
+    QFETCH(QString, name);
+    QFETCH(bool, all);
+    QLineEdit* box = Box(name);
+    box->setText(QStringLiteral("12"));
+    box->setCursorPosition(1);
+    const QString pasted(kLong, QLatin1Char('7'));
+    Paste(Keys(name), pasted, all);
+    const QString text = box->text();
+    QCOMPARE(text.size(), all ? kLong : kLong + 2);
+    QVERIFY2(text.capacity() - text.size() < text.size() / 64,
+             qPrintable(QString::number(text.capacity() - text.size())));
+    if (all) {
+      QVERIFY2(text.constData() == QGuiApplication::clipboard()->text().constData(),
+               "the box holds a copy of the clipboard's text");
+    }
+  }
+
+  // The large edit's undo keeps the text before it, never a second one of the text after it.
+  void undoKeepsNoCopyOfThePastedText_data() { AddBoxes(); }
+  void undoKeepsNoCopyOfThePastedText() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    box->setText(QStringLiteral("12"));
+    Paste(keys, QString(kLong, QLatin1Char('7')), true);
+    QGuiApplication::clipboard()->clear();
+    const QString pasted = box->text();
+    QTest::keyClick(keys, Qt::Key_End);
+    QTest::keyClick(keys, Qt::Key_5);  // the box's text becomes a string of its own
+    QCOMPARE(box->text().size(), kLong + 1);
+    QVERIFY2(pasted.isDetached(), "something besides the test still holds the pasted text");
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), pasted);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+  }
+
+  // A text set from outside starts Qt's record anew and ends the large edit's undo; a change Qt
+  // records (clear) comes before it in the undo order.
+  void textSetOtherwiseEndsTheUndo_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QStringList>("undone");
+    const QString large(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7'));
+    QTest::newRow("list entry chosen") << "Combo1"
+                                       << "down" << QStringList{};
+    QTest::newRow("value set by a screen reader") << "Text1"
+                                                  << "accessible" << QStringList{};
+    QTest::newRow("cleared") << "Text1"
+                             << "clear" << QStringList{large, QStringLiteral("12")};
+  }
+  void textSetOtherwiseEndsTheUndo() {
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    QFETCH(QStringList, undone);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    box->setText(QStringLiteral("12"));
+    Paste(keys, QString(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7')), true);
+    if (how == QStringLiteral("down")) {
+      QTest::keyClick(keys, Qt::Key_Down);
+    } else if (how == QStringLiteral("accessible")) {
+      QAccessible::queryAccessibleInterface(box)->setText(QAccessible::Value, QStringLiteral("8"));
+    } else {
+      box->clear();
+    }
+    const QString set = box->text();
+    QVERIFY(set.size() < 100);
+    for (const QString& expected : undone) {
+      QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(box->text(), expected);
+    }
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), undone.isEmpty() ? set : undone.last());
+  }
+
+  // A change of font lays the box's text out again: 0.6 s for 4 MiB shaped. Going long or short,
+  // the box changes its font while its text is short, by paste, deletion and undo alike.
+  void fontChangesWhileTheTextIsShort_data() { AddBoxes(); }
+  void fontChangesWhileTheTextIsShort() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    FontChanges changes(box);
+    box->setText(QStringLiteral("12"));
+    Paste(keys, QString(kLong, QLatin1Char('7')), true);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    Paste(keys, QString(kLong, QLatin1Char('7')), true);
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text().size(), kLong);
+    QCOMPARE(changes.lengths, (QList<qsizetype>{2, 2, 2, 0, 0}));
+  }
+
+  // glibc maps a large block apart and unmaps it when it is freed, until it has unmapped one:
+  // from then on it serves blocks up to that size from its heap, and keeps them there once
+  // freed. The window keeps the first rule, so what a long text went through goes back.
+  void largeBlocksStayOutOfTheHeap() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own allocator");
+#else
+    static_cast<void>(QByteArray(16 << 20, 'x'));  // mapped, then unmapped at once
+    const std::size_t mapped = mallinfo2().hblkhd;
+    const QByteArray block(1 << 20, 'x');  // as large as the copies of a text of 512 Ki characters
+    QVERIFY2(mallinfo2().hblkhd >= mapped + block.size(), "the block came from the heap");
+#endif
+  }
+};
+
+QTEST_MAIN(LargeTextTest)
+#include "large_text_test.moc"
