@@ -2,6 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QItemSelectionModel>
+
+#include "ui/screen_reader.h"
 
 namespace kolvaran::ui {
 namespace {
@@ -22,6 +25,18 @@ void AnnounceCurrentEntry(QAbstractItemView* list) {
 }
 
 }  // namespace
+
+// Orca 48 reads an editable list's value from the entry its list marks as selected before the
+// box's text: the list kept the entry last chosen marked after the box was emptied or typed over,
+// and an emptied box was read as that diameter. The list's arrow keys still start from that entry.
+// Where readers read the box inside instead (InnerBoxTakesFieldName: Windows), the list keeps
+// Qt's marking.
+ListField::ListField(QWidget* parent) : QComboBox(parent) {
+  if (InnerBoxTakesFieldName()) return;
+  connect(this, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    if (text != itemText(currentIndex())) view()->selectionModel()->clearSelection();
+  });
+}
 
 void ListField::showPopup() {
   QComboBox::showPopup();

@@ -1,5 +1,6 @@
 // The diameter field: an editable drop-down list that tells screen readers, when its list
-// opens, which entry the arrow keys start from.
+// opens, which entry the arrow keys start from, and marks no entry as chosen while its box holds
+// other text.
 #pragma once
 
 #include <QComboBox>
@@ -8,7 +9,7 @@ namespace kolvaran::ui {
 
 class ListField : public QComboBox {
  public:
-  using QComboBox::QComboBox;
+  explicit ListField(QWidget* parent = nullptr);
   void showPopup() override;
 };
 

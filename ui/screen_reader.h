@@ -18,7 +18,10 @@ std::unique_ptr<ScreenReaderWatch> WatchScreenReader(std::function<void(bool run
 
 // Whether the box inside the diameter list, where the focus lands, carries the list's name. A
 // Windows screen reader reads the focused object's own name; an AT-SPI one names the box by its
-// caption through the label relation, and reads an empty box's own name as its text.
+// caption through the label relation, and reads an empty box's own name as its text. Where it
+// does not (AT-SPI), the list itself has an interface of our own, named by its text alone, and
+// marks no entry that its box does not show: Orca reads the list's name, or its marked entry,
+// as the list's value. Where it does (Windows), the list keeps Qt's interface and marking.
 bool InnerBoxTakesFieldName();
 
 }  // namespace kolvaran::ui

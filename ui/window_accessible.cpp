@@ -1,11 +1,15 @@
 #include "ui/window_accessible.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 
 #include "ui/form1_layout.h"
+#include "ui/screen_reader.h"
 
 namespace kolvaran::ui {
 namespace {
@@ -79,6 +83,57 @@ class NoteAccessible : public QAccessibleWidget {
   }
 };
 
+// The diameter list as Qt's own interface shows an editable list over AT-SPI (Qt's is private),
+// but for its name. Over AT-SPI Qt names such a list by its text, and by its caption while the
+// text is empty; Orca 48 takes that name for the list's value (it reads the box inside as the
+// list's own only with the single-line state, which Qt's bridge never sets) and said the caption
+// twice, as if a diameter were chosen. Here the name is the text alone: an empty box says nothing
+// after its caption, which comes through the label relation, as an empty text box says nothing.
+class ListFieldAccessible : public QAccessibleWidget {
+ public:
+  explicit ListFieldAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
+
+  QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name || type == QAccessible::Value) return List()->lineEdit()->text();
+    return QAccessibleWidget::text(type);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.editable = true;
+    state.expandable = true;
+    state.expanded = List()->view()->isVisible();
+    return state;
+  }
+
+  // Its entries, then the box, in Qt's order: Orca 43 reads the list's value from the box, Orca 48
+  // from the entry the first child marks (ListField marks none its box does not show).
+  int childCount() const override { return 2; }
+  QAccessibleInterface* child(int index) const override {
+    if (index == 0) return QAccessible::queryAccessibleInterface(List()->view());
+    if (index == 1) return QAccessible::queryAccessibleInterface(List()->lineEdit());
+    return nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    if (child->object() == List()->view()) return 0;
+    if (child->object() == List()->lineEdit()) return 1;
+    return -1;
+  }
+
+  // An assistive technology opens and closes the list as Qt's interface lets it.
+  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  void doAction(const QString& action) override {
+    if (action != showMenuAction() && action != pressAction()) return;
+    if (List()->view()->isVisible()) {
+      List()->hidePopup();
+    } else {
+      List()->showPopup();
+    }
+  }
+
+ private:
+  QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
+};
+
 bool IsCaption(const QString& name) {
   if (name == QLatin1String(kDiameterCaption.name) ||
       name == QLatin1String(kStraightLengthCaption.name)) {
@@ -109,6 +164,11 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
   const QString name = widget->objectName();
   if (className == QLatin1String("QGroupBox") && name == QLatin1String("Frame1")) {
     return new SilentGroupAccessible(widget);
+  }
+  // Where the box inside takes the list's name (Windows), Qt's interface names the list alike.
+  if (className == QLatin1String("QComboBox") && name == QLatin1String("Combo1") &&
+      !InnerBoxTakesFieldName()) {
+    return new ListFieldAccessible(static_cast<QComboBox*>(widget));
   }
   if (className != QLatin1String("QLabel")) return nullptr;
   if (name == QLatin1String("Label10")) return new ResultAccessible(static_cast<QLabel*>(widget));

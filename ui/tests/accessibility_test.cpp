@@ -399,6 +399,127 @@ class AccessibilityTest : public QObject {
     QCOMPARE(runEnd, end);
   }
 
+  // The diameter list is named by its text alone, which Orca 48 reads as the list's value: while
+  // no diameter is chosen it has no name, so that a reader says its caption, from the label
+  // relation, only once and no value after it, as for an empty text box; Qt's own interface
+  // named the empty list by its caption, which a reader took for a chosen diameter.
+  void diameterListIsNamedByItsText_data() {
+    QTest::addColumn<int>("entry");  // chosen from the list, or -1
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");
+    const auto row = [](const char* name, int entry, const char* typed, const char* value) {
+      QTest::newRow(name) << entry << QString::fromUtf8(typed) << QString::fromUtf8(value);
+    };
+    row("empty", -1, "", "");
+    row("typed", -1, "53.0", "53.0");
+    row("chosen", 2, "", "53.0  (2\", DN 50)");
+    row("typed, then emptied", -1, "53.0\b\b\b\b", "");
+  }
+  void diameterListIsNamedByItsText() {
+    QFETCH(int, entry);
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
+    Type(combo, typed);
+    if (entry >= 0) combo->setCurrentIndex(entry);
+    QCOMPARE(combo->currentText(), value);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(accessible->role(), QAccessible::ComboBox);
+    QCOMPARE(accessible->text(QAccessible::Name), value);
+    QCOMPARE(accessible->text(QAccessible::Value), value);
+    QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("milimetre"));
+    const auto labels = accessible->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Boru İç Çapı"));
+    // Orca 48 calls it an editable list by this state (it does not count the box inside as the
+    // list's own), and a collapsed one by the other two.
+    const QAccessible::State state = accessible->state();
+    QVERIFY(state.editable && state.expandable && !state.expanded && state.focused);
+  }
+
+  // Once the box is emptied or typed over, the list marks no entry as chosen: Orca 48 reads the
+  // list's marked entry as its value before the box's text, and said the last entry chosen for
+  // an empty box.
+  void diameterListMarksNoEntryForOtherText_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("emptied") << "";
+    QTest::newRow("typed over") << "60";
+  }
+  void diameterListMarksNoEntryForOtherText() {
+    QFETCH(QString, typed);
+    auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
+    combo->setCurrentIndex(2);
+    combo->showPopup();  // chosen as from the open list, which marks it
+    combo->hidePopup();
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+    QAccessibleTableInterface* entries = accessible->child(0)->tableInterface();
+    QCOMPARE(entries->selectedCellCount(), 1);
+    Type(combo, typed);
+    QCOMPARE(entries->selectedCellCount(), 0);
+    QCOMPARE(accessible->text(QAccessible::Name), typed);
+    // Opened again, the list's arrow keys start from the entry last chosen (Qt 6.4 marks it
+    // again, Qt 6.8 does not), and an entry chosen there is marked, as the box shows it.
+    combo->showPopup();
+    QCOMPARE(combo->view()->currentIndex().row(), 2);
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), combo->itemText(3));
+    QCOMPARE(entries->selectedCellCount(), 1);
+    QCOMPARE(entries->selectedCells().first()->text(QAccessible::Name), combo->itemText(3));
+  }
+
+  // The list holds its entries and then the box, as Qt's interface has them, both ways round:
+  // Orca 43 reads the list's value from the box, and a reader climbs from an entry to the list.
+  void diameterListHoldsItsEntriesAndItsBox() {
+    auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(accessible->childCount(), 2);
+    const QList<QObject*> parts = {combo->view(), combo->lineEdit()};
+    for (int index = 0; index < parts.size(); ++index) {
+      QAccessibleInterface* part = accessible->child(index);
+      QVERIFY(part != nullptr);
+      QCOMPARE(part->object(), parts[index]);
+      QCOMPARE(part->parent(), accessible);
+      QCOMPARE(accessible->indexOfChild(part), index);
+    }
+    QCOMPARE(accessible->child(2), nullptr);
+    QCOMPARE(accessible->child(-1), nullptr);
+    QAccessibleInterface* other =
+        QAccessible::queryAccessibleInterface(Find<QLineEdit>(QStringLiteral("Text1")));
+    QCOMPARE(accessible->indexOfChild(other), -1);
+  }
+
+  // An assistive technology opens the list and closes it again by its action, and it opens as
+  // by the keyboard, with its current entry announced.
+  void diameterListOpensByItsAction_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("show menu") << QAccessibleActionInterface::showMenuAction();
+    QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+  }
+  void diameterListOpensByItsAction() {
+    QFETCH(QString, action);
+    auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
+    combo->setCurrentIndex(2);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+    QCOMPARE(accessible->actionInterface()->actionNames(),
+             QStringList({QAccessibleActionInterface::showMenuAction(),
+                          QAccessibleActionInterface::pressAction()}));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QVERIFY(!combo->view()->isVisible());
+    QAccessible::installUpdateHandler(Hear);
+    SetPlatformAccessibility(true);
+    accessible->actionInterface()->doAction(action);
+    QVERIFY(combo->view()->isVisible());
+    QVERIFY(accessible->state().expanded);
+    QVERIFY(std::any_of(heard.begin(), heard.end(), [](const HeardEvent& event) {
+      return event.type == QAccessible::Focus && event.childName == "53.0  (2\", DN 50)";
+    }));
+    accessible->actionInterface()->doAction(action);
+    QVERIFY(!combo->view()->isVisible());
+    QVERIFY(!accessible->state().expanded);
+  }
+
   // Each box is named by its caption, or, inside the diameter field, only labelled by it: a
   // name there would be read as the empty box's text. The caption labels it without its colon.
   void boxesDescribeThemselves_data() {

@@ -26,6 +26,7 @@
 #include "ui/fonts.h"
 #include "ui/form1.h"
 #include "ui/large_edits.h"
+#include "ui/screen_reader.h"
 #include "ui/shipped_fonts.h"
 #include "ui/tests/find_control.h"
 
@@ -897,7 +898,9 @@ class Form1Test : public QObject {
       QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(spoken)
                           << QString::fromUtf8(description);
     };
-    row("Combo1", "Boru İç Çapı", "milimetre");
+    // The empty diameter list: on Windows it is named by its caption, as the box inside is; over
+    // AT-SPI its name is its text (the caption labels it), which a reader takes for its value.
+    row("Combo1", kolvaran::ui::InnerBoxTakesFieldName() ? "Boru İç Çapı" : "", "milimetre");
     row("Text1", "Düz Boru Uzunluğu", "metre");
     row("Text2", "Çek Valf", "adet");
     row("Text6", "90 derece R= d dirsek", "adet");

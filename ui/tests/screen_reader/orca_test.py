@@ -17,8 +17,8 @@ import time
 import tty
 
 from desktop import Desktop, Failure, other_orcas, run, test_main
-from orca_words import (BUTTON, FLAT_REVIEW_START, FLAT_REVIEW_STOP, SCREEN_READER_ON, SELECTED,
-                        reads_combo_value_from_its_text_box)
+from orca_words import (BUTTON, EDITABLE_COMBO_BOX, FLAT_REVIEW_START, FLAT_REVIEW_STOP,
+                        SCREEN_READER_ON, SELECTED)
 from voice import Voice
 
 # A line of speech, with its voice after it ({…}, or [{…}] for flat review's lines).
@@ -159,14 +159,15 @@ class OrcaTest:
 # The Tab walk from the straight length, with what each stop must say: its caption, its unit, and
 # a box's whole value as Orca reads it on arrival (selected, for Tab selects it); then what it
 # must not say: the captions' colons, which Orca speaks as a word, and the empty diameter's
-# caption a second time in place of a value (an unchosen diameter makes the result 0), where
-# Orca reads the value from the box (see orca_words).
+# caption a second time in place of a value (an unchosen diameter makes the result 0). The empty
+# diameter list is an editable one with nothing said after its role, as an empty text box says
+# nothing after its own: Orca 43 reads the list's value from the box inside it, Orca 48 from the
+# list's name, which is its text alone.
 NO_COLON = {"absent": (":",)}
+EMPTY_DIAMETER_SAYS = ("Boru İç Çapı", f"{EDITABLE_COMBO_BOX}.", "milimetre")
 EMPTY_DIAMETER = {"absent": (":",), "once": ("Boru İç Çapı",)}
-if not reads_combo_value_from_its_text_box():
-    EMPTY_DIAMETER = NO_COLON
 TAB_WALK = [
-    ("Tab to the empty diameter", ("Boru İç Çapı", "milimetre"), EMPTY_DIAMETER),
+    ("Tab to the empty diameter", EMPTY_DIAMETER_SAYS, EMPTY_DIAMETER),
     ("Tab to the button", ("Hesapla", BUTTON), {}),
     ("Tab to check valves", ("Çek Valf", f"0 {SELECTED}", "adet"), NO_COLON),
     ("Tab to diaphragm valves", ("Diyaframlı Valf", f"0 {SELECTED}", "adet"), NO_COLON),
@@ -249,6 +250,11 @@ def run_test(test):
     test.step("choose DN 50", test.keys("Return"), "53.0")
     test.step("open the diameter list again", test.keys("alt+Down"), '53.0 (2", DN 50)')
     test.step("close the list", test.keys("Escape"))
+    # Emptied after a choice, the box is empty again to Orca, not the entry last chosen.
+    test.step("empty the diameter", test.keys("ctrl+a", "Delete"))
+    test.step("Shift+Tab to the straight length", test.keys("shift+Tab"), "Düz Boru Uzunluğu")
+    test.step("Tab to the emptied diameter", test.keys("Tab"), *EMPTY_DIAMETER_SAYS,
+              absent=(":", "53.0"), once=("Boru İç Çapı",))
 
 
 def check_voice(voice):

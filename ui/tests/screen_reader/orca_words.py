@@ -8,7 +8,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
-from orca import messages, orca_platform  # noqa: E402
+from orca import messages, object_properties  # noqa: E402
 
 # The role names come from the C libraries' translations, which follow the process's locale.
 locale.setlocale(locale.LC_ALL, "")
@@ -36,12 +36,6 @@ SELECTED = message("TEXT_SELECTED")
 FLAT_REVIEW_START = message("FLAT_REVIEW_START")
 FLAT_REVIEW_STOP = message("FLAT_REVIEW_STOP")
 BUTTON = role_name(Atspi.Role.PUSH_BUTTON)
+# Orca's own role name for a combo box one can type in (orca/object_properties.py).
+EDITABLE_COMBO_BOX = object_properties.ROLE_EDITABLE_COMBO_BOX
 
-
-def reads_combo_value_from_its_text_box():
-    """Whether Orca reads an editable combo box's value from the combo box's text box. Orca 43
-    does. Orca 48 takes a text box for the combo box's own only when it has the single-line state,
-    which Qt 6.8's bridge gives no text box; it then reads the combo box's name, which Qt makes
-    the caption while the box is empty (Qt's combo box interface, which the window cannot
-    change short of replacing it)."""
-    return int(orca_platform.version.split(".")[0]) < 48
