@@ -167,6 +167,8 @@ class Form1Test : public QObject {
 
   void windowAndLines() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Kolvaran"));
+    // Windows' UI Automation ids are the object names from the window down.
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form_->size(), QSize(437, 392));
     // The window shows the very picture that is installed as the program's icon (compared
     // premultiplied, as a pixmap keeps it).
@@ -859,6 +861,10 @@ class Form1Test : public QObject {
     QTest::newRow("selected forwards")
         << QList<QKeyCombination>{Qt::Key_Home, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right} << false
         << 2 << QStringLiteral("5");
+    QTest::newRow("selected from the start")
+        << QList<QKeyCombination>{Qt::Key_Home, Qt::SHIFT | Qt::Key_Right,
+                                  Qt::SHIFT | Qt::Key_Right}
+        << false << 2 << QStringLiteral("25");
     QTest::newRow("selected backwards")
         << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}
         << false << 2 << QStringLiteral(".5");
