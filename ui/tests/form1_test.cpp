@@ -638,6 +638,18 @@ class Form1Test : public QObject {
     QCOMPARE(Result(), calculates ? QStringLiteral(" 0") : QString());
   }
 
+  // No default button: Command1 draws as a plain push button of its size and text in the same
+  // window does (never shown), without the frame a style gives a default or auto-default button.
+  void buttonDrawsAsNoDefault() {
+    QPushButton* button = Command1();
+    QPushButton plain(button->text(), form_.get());
+    plain.setGeometry(button->geometry());
+    const auto look = [](QWidget* widget) {
+      return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(look(button), look(&plain));
+  }
+
   // The button calculates once per key press: its release, the shortcut check before it and
   // events that are no key events at all press nothing, and reach the button as before.
   void onlyAKeyPressPressesTheButton() {
