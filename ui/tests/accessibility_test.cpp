@@ -632,6 +632,27 @@ class AccessibilityTest : public QObject {
              QStringLiteral("Efektif Boru Uzunluğu 53.6 metre"));
   }
 
+  // A calculation closes the edited boxes' undo histories by setting their own text again; a box
+  // not edited since the last calculation is left alone, so a screen reader hears of no change
+  // in it.
+  void calculationTouchesOnlyTheEditedBoxes() {
+    Type(Find<QLineEdit>(QStringLiteral("Text1")), QStringLiteral("25.5"));
+    QAccessible::installUpdateHandler(Hear);
+    SetPlatformAccessibility(true);
+    QTest::mouseClick(Command1(), Qt::LeftButton);
+    QSet<QString> changed;
+    for (const HeardEvent& event : heard) {
+      const bool text = event.type == QAccessible::TextUpdated ||
+                        event.type == QAccessible::TextInserted ||
+                        event.type == QAccessible::TextRemoved;
+      if (!text || qobject_cast<QLineEdit*>(event.object) == nullptr) continue;
+      // The diameter list's box goes by the list's name.
+      const QString name = event.object->objectName();
+      changed << (name.isEmpty() ? event.object->parent()->objectName() : name);
+    }
+    QCOMPARE(changed, QSet<QString>{QStringLiteral("Text1")});
+  }
+
   // With a screen reader the focus moves to the result after every way of pressing the button,
   // and the result is a tab stop right after it.
   void resultTakesTheFocusForAScreenReader_data() {

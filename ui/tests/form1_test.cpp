@@ -168,6 +168,8 @@ class Form1Test : public QObject {
 
   void windowAndLines() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Kolvaran"));
+    // Windows' UI Automation ids are the object names from the window down.
+    QCOMPARE(form_->objectName(), QStringLiteral("Form1"));
     QCOMPARE(form_->size(), QSize(437, 392));
     // The window shows the very picture that is installed as the program's icon (compared
     // premultiplied, as a pixmap keeps it).
@@ -637,6 +639,18 @@ class Form1Test : public QObject {
     QCOMPARE(Result(), calculates ? QStringLiteral(" 0") : QString());
   }
 
+  // No default button: Command1 draws as a plain push button of its size and text in the same
+  // window does (never shown), without the frame a style gives a default or auto-default button.
+  void buttonDrawsAsNoDefault() {
+    QPushButton* button = Command1();
+    QPushButton plain(button->text(), form_.get());
+    plain.setGeometry(button->geometry());
+    const auto look = [](QWidget* widget) {
+      return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QCOMPARE(look(button), look(&plain));
+  }
+
   // The button calculates once per key press: its release, the shortcut check before it and
   // events that are no key events at all press nothing, and reach the button as before.
   void onlyAKeyPressPressesTheButton() {
@@ -860,6 +874,10 @@ class Form1Test : public QObject {
     QTest::newRow("selected forwards")
         << QList<QKeyCombination>{Qt::Key_Home, Qt::Key_Right, Qt::SHIFT | Qt::Key_Right} << false
         << 2 << QStringLiteral("5");
+    QTest::newRow("selected from the start")
+        << QList<QKeyCombination>{Qt::Key_Home, Qt::SHIFT | Qt::Key_Right,
+                                  Qt::SHIFT | Qt::Key_Right}
+        << false << 2 << QStringLiteral("25");
     QTest::newRow("selected backwards")
         << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}
         << false << 2 << QStringLiteral(".5");

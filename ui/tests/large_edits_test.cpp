@@ -1,0 +1,256 @@
+// Keyboard edits of thousands of characters in the window's boxes (ui/large_edits.h), at the
+// edges Form1Test's walk through them leaves open: the size on both sides of the threshold,
+// Qt's own edits crossing it, keys that must type or must be left to Qt, and read-only boxes.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+#include <memory>
+
+#include "ui/form1.h"
+#include "ui/large_edits.h"
+#include "ui/shipped_fonts.h"
+#include "ui/tests/find_control.h"
+
+using kolvaran::ui::Form1;
+using kolvaran::ui::LargeEdits;
+
+class LargeEditsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form_;
+
+  QComboBox* Combo1() const {
+    return kolvaran::ui::testing::FindControl<QComboBox>(*form_, QStringLiteral("Combo1"));
+  }
+  QLineEdit* Box(const QString& name) const {
+    return name == QStringLiteral("Combo1")
+               ? Combo1()->lineEdit()
+               : kolvaran::ui::testing::FindControl<QLineEdit>(*form_, name);
+  }
+  // The diameter's keys go to the list, which hands them on to its box.
+  QWidget* Keys(const QString& name) const {
+    return name == QStringLiteral("Combo1") ? static_cast<QWidget*>(Combo1()) : Box(name);
+  }
+  static bool Shaped(const QLineEdit* box) {
+    return (box->font().styleStrategy() & QFont::PreferNoShaping) == 0;
+  }
+  static void Key(QWidget* keys, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(keys, key, modifiers);
+  }
+  static void Undo(QWidget* keys) { Key(keys, Qt::Key_Z, Qt::ControlModifier); }
+  static QString Sevens(int size) { return QString(size, QLatin1Char('7')); }
+
+  void BothBoxes() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
+  }
+
+ private slots:
+  void initTestCase() {
+    kolvaran::ui::RegisterShippedFonts(QCoreApplication::applicationDirPath());
+  }
+  void init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QGuiApplication::clipboard()->clear();
+  }
+  void cleanup() { form_.reset(); }
+
+  // Up to kLargeEdit characters inserted or removed, Qt's own record takes the edit; one more and
+  // it is one replacement without a record. Either way one Ctrl+Z takes it back, and a cut puts
+  // what it took on the clipboard.
+  void sizeOnBothSidesOfTheThreshold_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("size");
+    for (const char* name : {"Text1", "Combo1"}) {
+      for (const char* edit : {"pasted", "deleted", "cut"}) {
+        for (const int size : {LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
+          QTest::addRow("%s, %s %d", name, edit, size) << name << edit << size;
+        }
+      }
+    }
+  }
+  void sizeOnBothSidesOfTheThreshold() {
+    QFETCH(QString, name);
+    QFETCH(QString, edit);
+    QFETCH(int, size);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    keys->setFocus();
+    const bool paste = edit == QStringLiteral("pasted");
+    const QString before = paste ? QStringLiteral("12") : QStringLiteral("1") + Sevens(size);
+    box->setText(before);
+    Key(keys, Qt::Key_Home);
+    Key(keys, Qt::Key_Right);
+    if (paste) {
+      QGuiApplication::clipboard()->setText(Sevens(size));
+      Key(keys, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(box->text(), QStringLiteral("1") + Sevens(size) + QStringLiteral("2"));
+    } else {
+      Key(keys, Qt::Key_End, Qt::ShiftModifier);
+      QCOMPARE(box->selectedText().size(), size);
+      if (edit == QStringLiteral("cut")) {
+        Key(keys, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), Sevens(size));
+      } else {
+        Key(keys, Qt::Key_Delete);
+      }
+      QCOMPARE(box->text(), QStringLiteral("1"));
+    }
+    QCOMPARE(box->isUndoAvailable(), size <= LargeEdits::kLargeEdit);
+    Undo(keys);
+    QCOMPARE(box->text(), before);
+  }
+
+  // Drawing follows the text's length through every change, Qt's own one-character edits too:
+  // unshaped only above the threshold.
+  void shapingFollowsTheLengthAcrossTheThreshold_data() { BothBoxes(); }
+  void shapingFollowsTheLengthAcrossTheThreshold() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    keys->setFocus();
+    box->setText(Sevens(LargeEdits::kLargeEdit));
+    QVERIFY(Shaped(box));
+    Key(keys, Qt::Key_End);
+    Key(keys, Qt::Key_5);
+    QCOMPARE(box->text().size(), LargeEdits::kLargeEdit + 1);
+    QVERIFY2(!Shaped(box), "a typed character took the text over the threshold");
+    Key(keys, Qt::Key_Backspace);
+    QCOMPARE(box->text().size(), LargeEdits::kLargeEdit);
+    QVERIFY2(Shaped(box), "a deleted character took the text back to the threshold");
+    QCOMPARE(box->font().family(), form_->font().family());
+  }
+
+  // Any key that types text replaces a large selection in one step, whatever its modifiers
+  // besides Control alone: AltGr, which Windows reports as Control with Alt, types.
+  void typingOverALargeSelection_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("digit") << int(Qt::Key_4) << int(Qt::NoModifier) << "4";
+    QTest::newRow("keypad digit") << int(Qt::Key_4) << int(Qt::KeypadModifier) << "4";
+    QTest::newRow("AltGr") << int(Qt::Key_At) << int(Qt::ControlModifier | Qt::AltModifier) << "@";
+  }
+  void typingOverALargeSelection() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    box->setFocus();
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    box->setText(large);
+    Key(box, Qt::Key_A, Qt::ControlModifier);
+    Key(box, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(box->text(), typed);
+    QVERIFY2(!box->isUndoAvailable(), "the large selection went through Qt's record");
+    Undo(box);
+    QCOMPARE(box->text(), large);
+  }
+
+  // Ctrl+Z takes a large edit back only while the text is what it left; after a later edit,
+  // that edit comes back first, whichever way it changed the text.
+  void smallEditAfterALargeOneIsUndoneFirst_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("typed at the end") << int(Qt::Key_9) << QStringLiteral("9");
+    QTest::newRow("deleted at the end") << int(Qt::Key_Backspace) << QString();
+  }
+  void smallEditAfterALargeOneIsUndoneFirst() {
+    QFETCH(int, key);
+    QFETCH(QString, after);
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1) + QStringLiteral("8");
+    QGuiApplication::clipboard()->setText(large);
+    Key(box, Qt::Key_V, Qt::ControlModifier);
+    Key(box, static_cast<Qt::Key>(key));
+    QCOMPARE(box->text(), after.isEmpty() ? large.chopped(1) : large + after);
+    Undo(box);
+    QCOMPARE(box->text(), large);
+    Undo(box);
+    QCOMPARE(box->text(), QString());
+  }
+
+  // A large edit is taken back once: the same text built again from pastes Qt records is
+  // taken back paste by paste.
+  void aLargeUndoIsUsedOnce() {
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    const QString first = Sevens(LargeEdits::kLargeEdit);
+    const QString second(LargeEdits::kLargeEdit, QLatin1Char('8'));
+    QGuiApplication::clipboard()->setText(first + second);
+    Key(box, Qt::Key_V, Qt::ControlModifier);
+    Undo(box);
+    QCOMPARE(box->text(), QString());
+    for (const QString& part : {first, second}) {
+      QGuiApplication::clipboard()->setText(part);
+      Key(box, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(box->text(), first + second);
+    Undo(box);
+    QCOMPARE(box->text(), first);
+  }
+
+  // A read-only box is Qt's alone: a large selection is still selected and copied, and nothing
+  // edits it.
+  void readOnlyBoxIsLeftToQt_data() { BothBoxes(); }
+  void readOnlyBoxIsLeftToQt() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    keys->setFocus();
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    box->setText(large);
+    box->setReadOnly(true);
+    Key(keys, Qt::Key_A, Qt::ControlModifier);
+    Key(keys, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), large);
+    QGuiApplication::clipboard()->setText(QStringLiteral("5") + large);
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Delete, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_Backspace, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_4, Qt::KeyboardModifiers()},
+          std::pair{Qt::Key_X, Qt::KeyboardModifiers(Qt::ControlModifier)},
+          std::pair{Qt::Key_V, Qt::KeyboardModifiers(Qt::ControlModifier)},
+          std::pair{Qt::Key_Z, Qt::KeyboardModifiers(Qt::ControlModifier)}}) {
+      Key(keys, Qt::Key_A, Qt::ControlModifier);
+      Key(keys, key, modifiers);
+      QCOMPARE(box->text(), large);
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("5") + large);
+  }
+
+  // Ctrl+X with nothing selected cuts nothing, and leaves the clipboard as it was.
+  void cutWithoutASelectionKeepsTheClipboard_data() {
+    QTest::addColumn<int>("size");
+    QTest::newRow("short text") << 2;
+    QTest::newRow("large text") << LargeEdits::kLargeEdit + 1;
+  }
+  void cutWithoutASelectionKeepsTheClipboard() {
+    QFETCH(int, size);
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    box->setText(Sevens(size));
+    QGuiApplication::clipboard()->setText(QStringLiteral("25.5"));
+    Key(box, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(box->text(), Sevens(size));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("25.5"));
+  }
+
+  // Only key presses are edits: a click into a large selection places the caret, as in any box.
+  void clickIntoALargeSelectionPlacesTheCaret() {
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    box->setText(large);
+    Key(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    QCOMPARE(box->text(), large);
+    QVERIFY(!box->hasSelectedText());
+  }
+};
+
+QTEST_MAIN(LargeEditsTest)
+#include "large_edits_test.moc"
