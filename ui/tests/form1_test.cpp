@@ -552,11 +552,20 @@ class Form1Test : public QObject {
     QAbstractItemView* list = combo->view();
     // QTRY_VERIFY would do, but Qt 6.8's expansion narrows a long to int (-Wconversion).
     QVERIFY(QTest::qWaitFor([list] { return list->isVisible(); }));
-    // The list ignores a release that follows its opening within a double-click interval.
+    // On Wayland the compositor places the list's window a while after it is shown; a click
+    // before that misses the entry on a busy machine.
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    // The list ignores a release until a double-click interval after its opening has been seen
+    // to pass, which a busy machine can hold back beyond any fixed wait; a hand clicks again.
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     const QRect item = list->visualRect(list->model()->index(4, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
-    QVERIFY(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+          return QTest::qWaitFor([list] { return !list->isVisible(); },
+                                 QApplication::doubleClickInterval() * 2);
+        },
+        20000));
     QCOMPARE(combo->currentText(), kListTexts[4]);
     Press();
     QCOMPARE(Result(), QStringLiteral(" 0"));
