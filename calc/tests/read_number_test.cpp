@@ -196,37 +196,49 @@ TEST(ReadNumber, StopsAtTheEndOfAView) {
   }
 }
 
-// A pasted or generated text can be huge; reading must stay linear in its length. A quadratic
-// reader would take hours here; unoptimised sanitizer builds are given ten times longer.
-TEST(ReadNumber, TenMegabyteTextsReadInWellUnderASecond) {
-  constexpr std::size_t kSize = 10'000'000;
-#ifdef KOLVARAN_SANITIZED
-  constexpr auto kTimeLimit = std::chrono::seconds(10);
-#else
-  constexpr auto kTimeLimit = std::chrono::seconds(1);
-#endif
+// A pasted or generated text can be huge; reading must stay linear in its length: ten times
+// the text may take at most thirty times as long (a quadratic reader takes a hundred times, and
+// hours at ten megabytes). A ratio, not a time: an emulator, a sanitizer or a busy machine slows
+// both sizes alike, and each time is the best of three, so that a pause falls on one try only.
+// Below a tenth of a second the larger size passes whatever the smaller took.
+TEST(ReadNumber, ReadingStaysLinearInTheTextsLength) {
+  constexpr std::size_t kSmall = 1'000'000;
+  constexpr std::size_t kLarge = 10 * kSmall;
   const struct {
     const char* name;
-    std::string text;
+    std::string (*text)(std::size_t size);
     double expected;
   } rows[] = {
-      {"digits", std::string(kSize, '7'), kInfinity},
-      {"blanks then a number", std::string(kSize, ' ') + "5", 5.0},
+      {"digits", [](std::size_t size) { return std::string(size, '7'); }, kInfinity},
+      {"blanks then a number", [](std::size_t size) { return std::string(size, ' ') + "5"; }, 5.0},
       {"digits and blanks",
-       [] {
+       [](std::size_t size) {
          std::string text;
-         for (std::size_t i = 0; i < kSize / 2; ++i) text += "1 ";
+         for (std::size_t i = 0; i < size / 2; ++i) text += "1 ";
          return text;
-       }(),
+       },
        kInfinity},
-      {"fraction digits", "0." + std::string(kSize, '0') + "1", 0.0},
-      {"trailing junk", "8" + std::string(kSize, 'x'), 8.0},
+      {"fraction digits", [](std::size_t size) { return "0." + std::string(size, '0') + "1"; },
+       0.0},
+      {"trailing junk", [](std::size_t size) { return "8" + std::string(size, 'x'); }, 8.0},
+  };
+  using Duration = std::chrono::steady_clock::duration;
+  const auto bestOfThree = [](const std::string& text, double expected) {
+    Duration best = Duration::max();
+    for (int i = 0; i < 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      ExpectSameDouble(ReadNumber(text), expected);
+      best = std::min(best, std::chrono::steady_clock::now() - start);
+    }
+    return best;
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto start = std::chrono::steady_clock::now();
-    ExpectSameDouble(ReadNumber(row.text), row.expected);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kTimeLimit);
+    const Duration small = bestOfThree(row.text(kSmall), row.expected);
+    const Duration large = bestOfThree(row.text(kLarge), row.expected);
+    EXPECT_LT(large, std::max<Duration>(30 * small, std::chrono::milliseconds(100)))
+        << "1 MB took " << std::chrono::duration<double, std::milli>(small).count() << " ms, "
+        << "10 MB " << std::chrono::duration<double, std::milli>(large).count() << " ms";
   }
 }
 
