@@ -224,38 +224,55 @@ class TextSegmentsTest : public QObject {
     QCOMPARE(Ask(query, text, boundary, offset), expected);
   }
 
-  // Every question at every offset of long varied texts has the whole text's answer.
+  // Every question at every offset of long varied texts has the whole text's answer. A row for
+  // each text and boundary: a windowed question can take the whole text where there is no safe
+  // place to cut, so a row does tens of thousands of them.
   void matchesTheWholeText_data() {
     QTest::addColumn<int>("seed");
     QTest::addColumn<int>("length");
-    QTest::newRow("varied, 1") << 1 << 4000;
-    QTest::newRow("varied, 2") << 2 << 4000;
-    QTest::newRow("varied, 3") << 3 << 4000;
-    QTest::newRow("pasted") << -1 << 3000;
+    QTest::addColumn<int>("boundaryType");
+    const struct {
+      const char* name;
+      int seed;
+      int length;
+    } texts[] = {{"varied, 1", 1, 4000},
+                 {"varied, 2", 2, 4000},
+                 {"varied, 3", 3, 4000},
+                 {"pasted", -1, 3000}};
+    const struct {
+      const char* name;
+      QAccessible::TextBoundaryType boundary;
+    } boundaries[] = {{"characters", kChar}, {"words", kWord}, {"sentences", kSentence}};
+    for (const auto& text : texts) {
+      for (const auto& boundary : boundaries) {
+        QTest::addRow("%s, %s", text.name, boundary.name)
+            << text.seed << text.length << static_cast<int>(boundary.boundary);
+      }
+    }
   }
   void matchesTheWholeText() {
     QFETCH(int, seed);
     QFETCH(int, length);
+    QFETCH(int, boundaryType);
     std::mt19937 random(static_cast<unsigned>(seed < 0 ? 18 : seed));
     const QString text = seed < 0 ? RandomText(random, length) : VariedText(random, length);
     const int size = static_cast<int>(text.size());
-    for (const auto boundary : {kChar, kWord, kSentence}) {
-      const std::vector<int> starts = WholeTextStarts(text, boundary);
-      for (const Query query : {Query::At, Query::Before, Query::After}) {
-        for (int offset = -1; offset <= size + 1; ++offset) {
-          const TextSegment answer = Ask(query, text, boundary, offset);
-          const TextSegment expected = Expected(starts, query, boundary, offset, size);
-          if (answer != expected) {
-            QFAIL(qPrintable(QStringLiteral("boundary %1, question %2, offset %3: [%4, %5) "
-                                            "instead of [%6, %7)")
-                                 .arg(boundary)
-                                 .arg(static_cast<int>(query))
-                                 .arg(offset)
-                                 .arg(answer.start)
-                                 .arg(answer.end)
-                                 .arg(expected.start)
-                                 .arg(expected.end)));
-          }
+    const auto boundary = static_cast<QAccessible::TextBoundaryType>(boundaryType);
+    const std::vector<int> starts = WholeTextStarts(text, boundary);
+    for (const Query query : {Query::At, Query::Before, Query::After}) {
+      for (int offset = -1; offset <= size + 1; ++offset) {
+        const TextSegment answer = Ask(query, text, boundary, offset);
+        const TextSegment expected = Expected(starts, query, boundary, offset, size);
+        if (answer != expected) {
+          QFAIL(qPrintable(QStringLiteral("boundary %1, question %2, offset %3: [%4, %5) "
+                                          "instead of [%6, %7)")
+                               .arg(boundary)
+                               .arg(static_cast<int>(query))
+                               .arg(offset)
+                               .arg(answer.start)
+                               .arg(answer.end)
+                               .arg(expected.start)
+                               .arg(expected.end)));
         }
       }
     }
