@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QtTest>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -45,6 +47,8 @@ class LargeTextTest : public QObject {
 
  private:
   std::unique_ptr<Form1> form_;
+  // Where a block's address goes, so that the compiler keeps the allocation.
+  static inline void* volatile block_ = nullptr;
 
   // 1.5 MiB of UTF-16: a copy grown the way Qt grows a string would have a third to spare.
   static constexpr int kLong = 3 << 18;
@@ -201,6 +205,59 @@ class LargeTextTest : public QObject {
     const std::size_t mapped = mallinfo2().hblkhd;
     const QByteArray block(1 << 20, 'x');  // as large as the copies of a text of 512 Ki characters
     QVERIFY2(mallinfo2().hblkhd >= mapped + block.size(), "the block came from the heap");
+#endif
+  }
+
+  // The mapping threshold is glibc's starting one, 128 KiB: blocks that size are mapped once the
+  // heap has no room left for them, and blocks a little smaller still make the heap grow, as a
+  // mapping per block would cost a system call each. 32 MiB of them outgrow any room the heap has.
+  void blocksAreMappedFrom128KiB_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("mapped");
+    QTest::newRow("64 bytes short of 128 KiB") << (128 << 10) - 64 << false;
+    QTest::newRow("128 KiB") << (128 << 10) << true;
+  }
+  void blocksAreMappedFrom128KiB() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own allocator");
+#else
+    QFETCH(int, size);
+    QFETCH(bool, mapped);
+    const std::size_t before = mallinfo2().hblkhd;
+    std::vector<void*> blocks(256);
+    for (void*& block : blocks) {
+      block = std::malloc(static_cast<std::size_t>(size));
+      block_ = block;
+    }
+    const std::size_t after = mallinfo2().hblkhd;
+    for (void* block : blocks) std::free(block);
+    QCOMPARE(after > before, mapped);
+#endif
+  }
+
+  // Thresholds that glibc raised before the window was made, by a large block freed earlier in
+  // the process, are set back by the window, both of them.
+  void windowSetsRaisedThresholdsBack() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own allocator");
+#else
+    form_.reset();
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    form_ = std::make_unique<Form1>();
+    const std::size_t mapped = mallinfo2().hblkhd;
+    const QByteArray block(1 << 20, 'x');
+    QVERIFY2(mallinfo2().hblkhd >= mapped + block.size(), "the block came from the heap");
+    // 16 MiB in blocks below the mapping threshold grow the heap's top; freed, all but a little of
+    // it goes back to the system.
+    std::vector<void*> blocks(256);
+    for (void*& small : blocks) {
+      small = std::malloc(64 << 10);
+      block_ = small;
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    const std::size_t kept = mallinfo2().keepcost;
+    QVERIFY2(kept < (1 << 20), qPrintable(QString::number(kept)));
 #endif
   }
 };
