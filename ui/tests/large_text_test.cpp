@@ -135,27 +135,40 @@ class LargeTextTest : public QObject {
     QCOMPARE(box->text(), QStringLiteral("12"));
   }
 
-  // A text set from outside starts Qt's record anew and ends the large edit's undo; a change Qt
-  // records (clear) comes before it in the undo order.
+  // A text set from outside starts Qt's record anew and ends the large edit's undo, also when a
+  // key Qt edits with came before the large edit; a change Qt records (clear) comes before it in
+  // the undo order.
   void textSetOtherwiseEndsTheUndo_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("typedFirst");
     QTest::addColumn<QStringList>("undone");
     const QString large(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7'));
-    QTest::newRow("list entry chosen") << "Combo1"
-                                       << "down" << QStringList{};
-    QTest::newRow("value set by a screen reader") << "Text1"
-                                                  << "accessible" << QStringList{};
+    for (const bool typed : {false, true}) {
+      const char* after = typed ? ", after a typed key" : "";
+      QTest::addRow("list entry chosen%s", after) << "Combo1"
+                                                  << "down" << typed << QStringList{};
+      QTest::addRow("value set by a screen reader%s", after)
+          << "Text1"
+          << "accessible" << typed << QStringList{};
+    }
     QTest::newRow("cleared") << "Text1"
-                             << "clear" << QStringList{large, QStringLiteral("12")};
+                             << "clear" << false << QStringList{large, QStringLiteral("12")};
   }
   void textSetOtherwiseEndsTheUndo() {
     QFETCH(QString, name);
     QFETCH(QString, how);
+    QFETCH(bool, typedFirst);
     QFETCH(QStringList, undone);
     QLineEdit* box = Box(name);
     QWidget* keys = Keys(name);
-    box->setText(QStringLiteral("12"));
+    box->setText(QString::fromLatin1(typedFirst ? "1" : "12"));
+    if (typedFirst) {
+      keys->setFocus();
+      QTest::keyClick(keys, Qt::Key_End);
+      QTest::keyClick(keys, Qt::Key_2);
+      QCOMPARE(box->text(), QStringLiteral("12"));
+    }
     Paste(keys, QString(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7')), true);
     if (how == QStringLiteral("down")) {
       QTest::keyClick(keys, Qt::Key_Down);
