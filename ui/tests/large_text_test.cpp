@@ -189,22 +189,33 @@ class LargeTextTest : public QObject {
 
   // A change of font lays the box's text out again: 0.6 s for 4 MiB shaped. Going long or short,
   // the box changes its font while its text is short, by paste, deletion and undo alike.
-  void fontChangesWhileTheTextIsShort_data() { AddBoxes(); }
+  // A text of kLargeEdit characters is still a short one.
+  void fontChangesWhileTheTextIsShort_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("before");
+    for (const char* name : {"Text1", "Combo1"}) {
+      QTest::addRow("%s, from 2 characters", name) << name << 2;
+      QTest::addRow("%s, from %d characters", name, kolvaran::ui::LargeEdits::kLargeEdit)
+          << name << kolvaran::ui::LargeEdits::kLargeEdit;
+    }
+  }
   void fontChangesWhileTheTextIsShort() {
     QFETCH(QString, name);
+    QFETCH(int, before);
     QLineEdit* box = Box(name);
     QWidget* keys = Keys(name);
     FontChanges changes(box);
-    box->setText(QStringLiteral("12"));
+    const QString shortText(before, QLatin1Char('1'));
+    box->setText(shortText);
     Paste(keys, QString(kLong, QLatin1Char('7')), true);
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(box->text(), QStringLiteral("12"));
+    QCOMPARE(box->text(), shortText);
     Paste(keys, QString(kLong, QLatin1Char('7')), true);
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_Delete);
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text().size(), kLong);
-    QCOMPARE(changes.lengths, (QList<qsizetype>{2, 2, 2, 0, 0}));
+    QCOMPARE(changes.lengths, (QList<qsizetype>{before, before, before, 0, 0}));
   }
 
   // glibc maps a large block apart and unmaps it when it is freed, until it has unmapped one:
