@@ -195,6 +195,24 @@ class LargeEditsTest : public QObject {
     QCOMPARE(box->text(), first);
   }
 
+  // A large paste that leaves the text as it was is taken back once as well: a second Ctrl+Z
+  // leaves the caret where it is.
+  void aLargeEditKeepingTheTextIsUndoneOnce() {
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    box->setText(large);
+    Key(box, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(large);
+    Key(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), large);
+    Undo(box);
+    QCOMPARE(box->cursorPosition(), large.size());
+    Key(box, Qt::Key_Home);
+    Undo(box);
+    QCOMPARE(box->text(), large);
+    QCOMPARE(box->cursorPosition(), 0);
+  }
+
   // A read-only box is Qt's alone: a large selection is still selected and copied, and nothing
   // edits it.
   void readOnlyBoxIsLeftToQt_data() { BothBoxes(); }
