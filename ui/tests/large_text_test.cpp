@@ -115,6 +115,25 @@ class LargeTextTest : public QObject {
     }
   }
 
+  // A large edit over part of a long text leaves a text built at its exact size too.
+  void replacedPartHasNoRoomToSpare_data() { AddBoxes(); }
+  void replacedPartHasNoRoomToSpare() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    box->setText(QStringLiteral("1") + QString(kLong, QLatin1Char('8')) + QStringLiteral("2"));
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Home);
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(keys, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(box->selectedText().size(), kLong);
+    QTest::keyClick(keys, Qt::Key_5);
+    const QString text = box->text();
+    QCOMPARE(text, QStringLiteral("152"));
+    QVERIFY2(text.capacity() < 64, qPrintable(QString::number(text.capacity())));
+  }
+
   // The large edit's undo keeps the text before it, never a second one of the text after it.
   void undoKeepsNoCopyOfThePastedText_data() { AddBoxes(); }
   void undoKeepsNoCopyOfThePastedText() {
@@ -216,6 +235,25 @@ class LargeTextTest : public QObject {
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text().size(), kLong);
     QCOMPARE(changes.lengths, (QList<qsizetype>{before, before, before, 0, 0}));
+  }
+
+  // A large deletion that leaves kLargeEdit characters, a short text, changes the font once
+  // the text is that short.
+  void fontChangesAfterALargeDeletionToTheThreshold_data() { AddBoxes(); }
+  void fontChangesAfterALargeDeletionToTheThreshold() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    const int threshold = kolvaran::ui::LargeEdits::kLargeEdit;
+    box->setText(QString(threshold, QLatin1Char('1')) + QString(threshold + 1, QLatin1Char('7')));
+    FontChanges changes(box);
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Home);
+    for (int i = 0; i < threshold; ++i) QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QCOMPARE(box->text(), QString(threshold, QLatin1Char('1')));
+    QCOMPARE(changes.lengths, (QList<qsizetype>{threshold}));
   }
 
   // glibc maps a large block apart and unmaps it when it is freed, until it has unmapped one:
