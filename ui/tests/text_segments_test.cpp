@@ -288,6 +288,29 @@ class TextSegmentsTest : public QObject {
     SegmentAt(digits, kWord, 50000, &work);
     QVERIFY2(work >= digits.size(), qPrintable(QStringLiteral("%1 characters").arg(work)));
   }
+
+  // Two Latin letters side by side are a place to cut a window, for every cased letter of the
+  // script, at both ends of each range: a letter missed there leaves a text of it no place to
+  // cut, as digits leave none, and each question takes the whole text. Signs among the letters'
+  // code points leave none either.
+  void everyLatinLetterLetsAWindowBeCut_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("cut");
+    for (const char16_t letter : {u'a', u'm', u'z', u'A', u'M', u'Z', u'\u00C0', u'\u00E7',
+                                  u'\u011F', u'\u0130', u'\u01C5', u'\u024F'}) {
+      QTest::addRow("U+%04X", unsigned(letter)) << QString(QChar(letter)) << true;
+    }
+    QTest::newRow("U+00D7, a sign") << QStringLiteral("\u00D7") << false;
+    QTest::newRow("U+00F7, a sign") << QStringLiteral("\u00F7") << false;
+  }
+  void everyLatinLetterLetsAWindowBeCut() {
+    QFETCH(QString, character);
+    QFETCH(bool, cut);
+    const QString text = character.repeated(100000);
+    qint64 work = 0;
+    QCOMPARE(SegmentAt(text, kChar, 50000, &work), (TextSegment{50000, 50001}));
+    QVERIFY2((work < 5000) == cut, qPrintable(QStringLiteral("%1 characters").arg(work)));
+  }
 };
 
 QTEST_APPLESS_MAIN(TextSegmentsTest)
