@@ -202,6 +202,7 @@ class TextSegmentsTest : public QObject {
     row("a pair of code units, at its second", pair, At, kChar, 301, {300, 302});
     row("a pair of code units, after it", pair, After, kChar, 300, {302, 303});
     row("flags pair from the first, far in", flags, At, kChar, 1 + 4 * 70 + 2, {281, 285});
+    row("flags from the text's start, far in", flags.mid(1), At, kChar, 4 * 70 + 2, {280, 284});
     row("the unpaired last flag", flags, At, kChar, 1 + 4 * 150, {601, 603});
     row("the unpaired last flag, at the end", flags, Before, kChar, 603, {601, 603});
     row("a long sentence, in its middle", sentence, At, kSentence, 5000, {0, sentenceEnd});
@@ -287,6 +288,15 @@ class TextSegmentsTest : public QObject {
     qint64 work = 0;
     SegmentAt(digits, kWord, 50000, &work);
     QVERIFY2(work >= digits.size(), qPrintable(QStringLiteral("%1 characters").arg(work)));
+    // It adds to the caller's count, every window a question widens through: a word as long as
+    // the text takes windows that grow to the whole text, and counts more than the text.
+    qint64 counted = 1000;
+    SegmentAt(digits, kWord, 50000, &counted);
+    QCOMPARE(counted, 1000 + work);
+    const QString longWord = QString(3000, QLatin1Char('a')) + QStringLiteral(" b");
+    work = 0;
+    QCOMPARE(SegmentAt(longWord, kWord, 1500, &work), (TextSegment{0, 3001}));
+    QVERIFY2(work > longWord.size(), qPrintable(QStringLiteral("%1 characters").arg(work)));
   }
 
   // Two Latin letters side by side are a place to cut a window, for every cased letter of the
