@@ -214,6 +214,7 @@ class TextSegmentsTest : public QObject {
         {sentenceEnd, sentenceEnd + 4});
     row("digits, no letters to look from", digits, At, kChar, 2500, {2500, 2501});
     row("digits, one word", digits, At, kWord, 2500, {0, 5001});
+    row("digits, one sentence", digits, At, kSentence, 2500, {0, 5002});
     row("digits, the last character", digits, Before, kChar, 5002, {5001, 5002});
   }
   void longSegments() {
