@@ -5,6 +5,7 @@
 #include <qpa/qplatformintegration.h>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -62,6 +63,13 @@ Answer Ask(QAccessibleTextInterface* text, Query query, QAccessible::TextBoundar
 void SetPlatformAccessibility(bool active) {
   QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
 }
+
+// Qt's interface for a widget as such, which the window's own ones start from.
+class PlainWidgetAccessible : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  ~PlainWidgetAccessible() override = default;
+};
 
 // What the window tells an assistive technology, as a bridge would hear it.
 struct HeardEvent {
@@ -428,6 +436,11 @@ class AccessibilityTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Name), value);
     QCOMPARE(accessible->text(QAccessible::Value), value);
     QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("milimetre"));
+    // Its other texts are Qt's, for a widget of this role.
+    PlainWidgetAccessible qts(combo, QAccessible::ComboBox);
+    for (const QAccessible::Text type : {QAccessible::Help, QAccessible::Accelerator}) {
+      QCOMPARE(accessible->text(type), qts.text(type));
+    }
     const auto labels = accessible->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.first().first->text(QAccessible::Name), QStringLiteral("Boru İç Çapı"));
@@ -505,8 +518,17 @@ class AccessibilityTest : public QObject {
     QCOMPARE(accessible->actionInterface()->actionNames(),
              QStringList({QAccessibleActionInterface::showMenuAction(),
                           QAccessibleActionInterface::pressAction()}));
-    accessible->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
-    QVERIFY(!combo->view()->isVisible());
+    // The other actions of Qt's vocabulary, before and after the list's own in its order, are
+    // not the list's.
+    using Actions = QAccessibleActionInterface;
+    for (const QString& other :
+         {Actions::decreaseAction(), Actions::increaseAction(), Actions::nextPageAction(),
+          Actions::previousPageAction(), Actions::scrollDownAction(), Actions::scrollLeftAction(),
+          Actions::scrollRightAction(), Actions::scrollUpAction(), Actions::setFocusAction(),
+          Actions::toggleAction()}) {
+      accessible->actionInterface()->doAction(other);
+      QVERIFY2(!combo->view()->isVisible(), qPrintable(other));
+    }
     QAccessible::installUpdateHandler(Hear);
     SetPlatformAccessibility(true);
     accessible->actionInterface()->doAction(action);

@@ -107,6 +107,41 @@ class LargeEditsTest : public QObject {
     QCOMPARE(box->text(), before);
   }
 
+  // A large paste keeps the text before and after it, wherever it goes: at the start, over a
+  // selection from the start that is not the whole text, and at the end.
+  void largePasteKeepsTheTextAroundIt_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("kept");  // the text's parts around the paste, '|' where it goes
+    for (const char* name : {"Text1", "Combo1"}) {
+      QTest::addRow("%s, at the start", name) << name << 0 << 0 << "|123";
+      QTest::addRow("%s, over the first character", name) << name << 0 << 1 << "|23";
+      QTest::addRow("%s, over all but the last", name) << name << 0 << 2 << "|3";
+      QTest::addRow("%s, at the end", name) << name << 3 << 0 << "123|";
+    }
+  }
+  void largePasteKeepsTheTextAroundIt() {
+    QFETCH(QString, name);
+    QFETCH(int, cursor);
+    QFETCH(int, selected);
+    QFETCH(QString, kept);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    keys->setFocus();
+    box->setText(QStringLiteral("123"));
+    Key(keys, Qt::Key_Home);
+    for (int i = 0; i < cursor; ++i) Key(keys, Qt::Key_Right);
+    for (int i = 0; i < selected; ++i) Key(keys, Qt::Key_Right, Qt::ShiftModifier);
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    QGuiApplication::clipboard()->setText(large);
+    Key(keys, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString(kept).replace(QLatin1Char('|'), large));
+    QCOMPARE(box->cursorPosition(), cursor + large.size());
+    Undo(keys);
+    QCOMPARE(box->text(), QStringLiteral("123"));
+  }
+
   // Drawing follows the text's length through every change, Qt's own one-character edits too:
   // unshaped only above the threshold.
   void shapingFollowsTheLengthAcrossTheThreshold_data() { BothBoxes(); }
@@ -193,6 +228,24 @@ class LargeEditsTest : public QObject {
     QCOMPARE(box->text(), first + second);
     Undo(box);
     QCOMPARE(box->text(), first);
+  }
+
+  // A large paste that leaves the text as it was is taken back once as well: a second Ctrl+Z
+  // leaves the caret where it is.
+  void aLargeEditKeepingTheTextIsUndoneOnce() {
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    box->setText(large);
+    Key(box, Qt::Key_A, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(large);
+    Key(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), large);
+    Undo(box);
+    QCOMPARE(box->cursorPosition(), large.size());
+    Key(box, Qt::Key_Home);
+    Undo(box);
+    QCOMPARE(box->text(), large);
+    QCOMPARE(box->cursorPosition(), 0);
   }
 
   // A read-only box is Qt's alone: a large selection is still selected and copied, and nothing

@@ -9,7 +9,9 @@
 #include <QLineEdit>
 #include <QtTest>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -45,6 +47,8 @@ class LargeTextTest : public QObject {
 
  private:
   std::unique_ptr<Form1> form_;
+  // Where a block's address goes, so that the compiler keeps the allocation.
+  static inline void* volatile block_ = nullptr;
 
   // 1.5 MiB of UTF-16: a copy grown the way Qt grows a string would have a third to spare.
   static constexpr int kLong = 3 << 18;
@@ -111,6 +115,25 @@ class LargeTextTest : public QObject {
     }
   }
 
+  // A large edit over part of a long text leaves a text built at its exact size too.
+  void replacedPartHasNoRoomToSpare_data() { AddBoxes(); }
+  void replacedPartHasNoRoomToSpare() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    box->setText(QStringLiteral("1") + QString(kLong, QLatin1Char('8')) + QStringLiteral("2"));
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Home);
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(keys, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(box->selectedText().size(), kLong);
+    QTest::keyClick(keys, Qt::Key_5);
+    const QString text = box->text();
+    QCOMPARE(text, QStringLiteral("152"));
+    QVERIFY2(text.capacity() < 64, qPrintable(QString::number(text.capacity())));
+  }
+
   // The large edit's undo keeps the text before it, never a second one of the text after it.
   void undoKeepsNoCopyOfThePastedText_data() { AddBoxes(); }
   void undoKeepsNoCopyOfThePastedText() {
@@ -131,27 +154,40 @@ class LargeTextTest : public QObject {
     QCOMPARE(box->text(), QStringLiteral("12"));
   }
 
-  // A text set from outside starts Qt's record anew and ends the large edit's undo; a change Qt
-  // records (clear) comes before it in the undo order.
+  // A text set from outside starts Qt's record anew and ends the large edit's undo, also when a
+  // key Qt edits with came before the large edit; a change Qt records (clear) comes before it in
+  // the undo order.
   void textSetOtherwiseEndsTheUndo_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("typedFirst");
     QTest::addColumn<QStringList>("undone");
     const QString large(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7'));
-    QTest::newRow("list entry chosen") << "Combo1"
-                                       << "down" << QStringList{};
-    QTest::newRow("value set by a screen reader") << "Text1"
-                                                  << "accessible" << QStringList{};
+    for (const bool typed : {false, true}) {
+      const char* after = typed ? ", after a typed key" : "";
+      QTest::addRow("list entry chosen%s", after) << "Combo1"
+                                                  << "down" << typed << QStringList{};
+      QTest::addRow("value set by a screen reader%s", after)
+          << "Text1"
+          << "accessible" << typed << QStringList{};
+    }
     QTest::newRow("cleared") << "Text1"
-                             << "clear" << QStringList{large, QStringLiteral("12")};
+                             << "clear" << false << QStringList{large, QStringLiteral("12")};
   }
   void textSetOtherwiseEndsTheUndo() {
     QFETCH(QString, name);
     QFETCH(QString, how);
+    QFETCH(bool, typedFirst);
     QFETCH(QStringList, undone);
     QLineEdit* box = Box(name);
     QWidget* keys = Keys(name);
-    box->setText(QStringLiteral("12"));
+    box->setText(QString::fromLatin1(typedFirst ? "1" : "12"));
+    if (typedFirst) {
+      keys->setFocus();
+      QTest::keyClick(keys, Qt::Key_End);
+      QTest::keyClick(keys, Qt::Key_2);
+      QCOMPARE(box->text(), QStringLiteral("12"));
+    }
     Paste(keys, QString(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('7')), true);
     if (how == QStringLiteral("down")) {
       QTest::keyClick(keys, Qt::Key_Down);
@@ -172,22 +208,52 @@ class LargeTextTest : public QObject {
 
   // A change of font lays the box's text out again: 0.6 s for 4 MiB shaped. Going long or short,
   // the box changes its font while its text is short, by paste, deletion and undo alike.
-  void fontChangesWhileTheTextIsShort_data() { AddBoxes(); }
+  // A text of kLargeEdit characters is still a short one.
+  void fontChangesWhileTheTextIsShort_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("before");
+    for (const char* name : {"Text1", "Combo1"}) {
+      QTest::addRow("%s, from 2 characters", name) << name << 2;
+      QTest::addRow("%s, from %d characters", name, kolvaran::ui::LargeEdits::kLargeEdit)
+          << name << kolvaran::ui::LargeEdits::kLargeEdit;
+    }
+  }
   void fontChangesWhileTheTextIsShort() {
     QFETCH(QString, name);
+    QFETCH(int, before);
     QLineEdit* box = Box(name);
     QWidget* keys = Keys(name);
     FontChanges changes(box);
-    box->setText(QStringLiteral("12"));
+    const QString shortText(before, QLatin1Char('1'));
+    box->setText(shortText);
     Paste(keys, QString(kLong, QLatin1Char('7')), true);
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(box->text(), QStringLiteral("12"));
+    QCOMPARE(box->text(), shortText);
     Paste(keys, QString(kLong, QLatin1Char('7')), true);
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_Delete);
     QTest::keyClick(keys, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(box->text().size(), kLong);
-    QCOMPARE(changes.lengths, (QList<qsizetype>{2, 2, 2, 0, 0}));
+    QCOMPARE(changes.lengths, (QList<qsizetype>{before, before, before, 0, 0}));
+  }
+
+  // A large deletion that leaves kLargeEdit characters, a short text, changes the font once
+  // the text is that short.
+  void fontChangesAfterALargeDeletionToTheThreshold_data() { AddBoxes(); }
+  void fontChangesAfterALargeDeletionToTheThreshold() {
+    QFETCH(QString, name);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    const int threshold = kolvaran::ui::LargeEdits::kLargeEdit;
+    box->setText(QString(threshold, QLatin1Char('1')) + QString(threshold + 1, QLatin1Char('7')));
+    FontChanges changes(box);
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_Home);
+    for (int i = 0; i < threshold; ++i) QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(keys, Qt::Key_Delete);
+    QCOMPARE(box->text(), QString(threshold, QLatin1Char('1')));
+    QCOMPARE(changes.lengths, (QList<qsizetype>{threshold}));
   }
 
   // glibc maps a large block apart and unmaps it when it is freed, until it has unmapped one:
@@ -201,6 +267,59 @@ class LargeTextTest : public QObject {
     const std::size_t mapped = mallinfo2().hblkhd;
     const QByteArray block(1 << 20, 'x');  // as large as the copies of a text of 512 Ki characters
     QVERIFY2(mallinfo2().hblkhd >= mapped + block.size(), "the block came from the heap");
+#endif
+  }
+
+  // The mapping threshold is glibc's starting one, 128 KiB: blocks that size are mapped once the
+  // heap has no room left for them, and blocks a little smaller still make the heap grow, as a
+  // mapping per block would cost a system call each. 32 MiB of them outgrow any room the heap has.
+  void blocksAreMappedFrom128KiB_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("mapped");
+    QTest::newRow("64 bytes short of 128 KiB") << (128 << 10) - 64 << false;
+    QTest::newRow("128 KiB") << (128 << 10) << true;
+  }
+  void blocksAreMappedFrom128KiB() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own allocator");
+#else
+    QFETCH(int, size);
+    QFETCH(bool, mapped);
+    const std::size_t before = mallinfo2().hblkhd;
+    std::vector<void*> blocks(256);
+    for (void*& block : blocks) {
+      block = std::malloc(static_cast<std::size_t>(size));
+      block_ = block;
+    }
+    const std::size_t after = mallinfo2().hblkhd;
+    for (void* block : blocks) std::free(block);
+    QCOMPARE(after > before, mapped);
+#endif
+  }
+
+  // Thresholds that glibc raised before the window was made, by a large block freed earlier in
+  // the process, are set back by the window, both of them.
+  void windowSetsRaisedThresholdsBack() {
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("glibc's own allocator");
+#else
+    form_.reset();
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    form_ = std::make_unique<Form1>();
+    const std::size_t mapped = mallinfo2().hblkhd;
+    const QByteArray block(1 << 20, 'x');
+    QVERIFY2(mallinfo2().hblkhd >= mapped + block.size(), "the block came from the heap");
+    // 16 MiB in blocks below the mapping threshold grow the heap's top; freed, all but a little of
+    // it goes back to the system.
+    std::vector<void*> blocks(256);
+    for (void*& small : blocks) {
+      small = std::malloc(64 << 10);
+      block_ = small;
+    }
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    const std::size_t kept = mallinfo2().keepcost;
+    QVERIFY2(kept < (1 << 20), qPrintable(QString::number(kept)));
 #endif
   }
 };

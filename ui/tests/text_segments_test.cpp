@@ -202,6 +202,7 @@ class TextSegmentsTest : public QObject {
     row("a pair of code units, at its second", pair, At, kChar, 301, {300, 302});
     row("a pair of code units, after it", pair, After, kChar, 300, {302, 303});
     row("flags pair from the first, far in", flags, At, kChar, 1 + 4 * 70 + 2, {281, 285});
+    row("flags from the text's start, far in", flags.mid(1), At, kChar, 4 * 70 + 2, {280, 284});
     row("the unpaired last flag", flags, At, kChar, 1 + 4 * 150, {601, 603});
     row("the unpaired last flag, at the end", flags, Before, kChar, 603, {601, 603});
     row("a long sentence, in its middle", sentence, At, kSentence, 5000, {0, sentenceEnd});
@@ -213,6 +214,7 @@ class TextSegmentsTest : public QObject {
         {sentenceEnd, sentenceEnd + 4});
     row("digits, no letters to look from", digits, At, kChar, 2500, {2500, 2501});
     row("digits, one word", digits, At, kWord, 2500, {0, 5001});
+    row("digits, one sentence", digits, At, kSentence, 2500, {0, 5002});
     row("digits, the last character", digits, Before, kChar, 5002, {5001, 5002});
   }
   void longSegments() {
@@ -304,6 +306,38 @@ class TextSegmentsTest : public QObject {
     qint64 work = 0;
     SegmentAt(digits, kWord, 50000, &work);
     QVERIFY2(work >= digits.size(), qPrintable(QStringLiteral("%1 characters").arg(work)));
+    // It adds to the caller's count, every window a question widens through: a word as long as
+    // the text takes windows that grow to the whole text, and counts more than the text.
+    qint64 counted = 1000;
+    SegmentAt(digits, kWord, 50000, &counted);
+    QCOMPARE(counted, 1000 + work);
+    const QString longWord = QString(3000, QLatin1Char('a')) + QStringLiteral(" b");
+    work = 0;
+    QCOMPARE(SegmentAt(longWord, kWord, 1500, &work), (TextSegment{0, 3001}));
+    QVERIFY2(work > longWord.size(), qPrintable(QStringLiteral("%1 characters").arg(work)));
+  }
+
+  // Two Latin letters side by side are a place to cut a window, for every cased letter of the
+  // script, at both ends of each range: a letter missed there leaves a text of it no place to
+  // cut, as digits leave none, and each question takes the whole text. Signs among the letters'
+  // code points leave none either.
+  void everyLatinLetterLetsAWindowBeCut_data() {
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("cut");
+    for (const char16_t letter : {u'a', u'm', u'z', u'A', u'M', u'Z', u'\u00C0', u'\u00E7',
+                                  u'\u011F', u'\u0130', u'\u01C5', u'\u024F'}) {
+      QTest::addRow("U+%04X", unsigned(letter)) << QString(QChar(letter)) << true;
+    }
+    QTest::newRow("U+00D7, a sign") << QStringLiteral("\u00D7") << false;
+    QTest::newRow("U+00F7, a sign") << QStringLiteral("\u00F7") << false;
+  }
+  void everyLatinLetterLetsAWindowBeCut() {
+    QFETCH(QString, character);
+    QFETCH(bool, cut);
+    const QString text = character.repeated(100000);
+    qint64 work = 0;
+    QCOMPARE(SegmentAt(text, kChar, 50000, &work), (TextSegment{50000, 50001}));
+    QVERIFY2((work < 5000) == cut, qPrintable(QStringLiteral("%1 characters").arg(work)));
   }
 };
 
