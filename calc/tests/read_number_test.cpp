@@ -196,14 +196,16 @@ TEST(ReadNumber, StopsAtTheEndOfAView) {
   }
 }
 
-// A pasted or generated text can be huge; reading must stay linear in its length: ten times
-// the text may take at most thirty times as long (a quadratic reader takes a hundred times, and
-// hours at ten megabytes). A ratio, not a time: an emulator, a sanitizer or a busy machine slows
-// both sizes alike, and each time is the best of three, so that a pause falls on one try only.
-// Below a tenth of a second the larger size passes whatever the smaller took.
+// A pasted or generated text can be huge; reading must stay linear in its length: a hundred
+// times the text may take at most three thousand times as long (a quadratic reader takes ten
+// thousand times, and hours at ten megabytes; the larger text's falling out of the caches and a
+// busy machine's memory took a linear one to 34 times for ten times the text). A ratio, not a
+// time: an emulator or a sanitizer slows both sizes alike, and each time is the best of three,
+// so that a pause falls on one try only. Below a tenth of a second the larger size passes
+// whatever the smaller took.
 TEST(ReadNumber, ReadingStaysLinearInTheTextsLength) {
-  constexpr std::size_t kSmall = 1'000'000;
-  constexpr std::size_t kLarge = 10 * kSmall;
+  constexpr std::size_t kSmall = 100'000;
+  constexpr std::size_t kLarge = 100 * kSmall;
   const struct {
     const char* name;
     std::string (*text)(std::size_t size);
@@ -236,8 +238,8 @@ TEST(ReadNumber, ReadingStaysLinearInTheTextsLength) {
     SCOPED_TRACE(row.name);
     const Duration small = bestOfThree(row.text(kSmall), row.expected);
     const Duration large = bestOfThree(row.text(kLarge), row.expected);
-    EXPECT_LT(large, std::max<Duration>(30 * small, std::chrono::milliseconds(100)))
-        << "1 MB took " << std::chrono::duration<double, std::milli>(small).count() << " ms, "
+    EXPECT_LT(large, std::max<Duration>(3000 * small, std::chrono::milliseconds(100)))
+        << "100 kB took " << std::chrono::duration<double, std::milli>(small).count() << " ms, "
         << "10 MB " << std::chrono::duration<double, std::milli>(large).count() << " ms";
   }
 }
