@@ -196,6 +196,15 @@ TEST(ReadNumber, StopsAtTheEndOfAView) {
   }
 }
 
+// `before`, then `size` times `fill`, then `after`. Appended, not added: GCC 12 at -O3 takes
+// "0." + std::string(size, '0') for an overlapping copy of exabytes (-Wrestrict).
+std::string FilledText(const char* before, std::size_t size, char fill, const char* after) {
+  std::string text(before);
+  text.append(size, fill);
+  text.append(after);
+  return text;
+}
+
 // A pasted or generated text can be huge; reading must stay linear in its length: a hundred
 // times the text may take at most three thousand times as long (a quadratic reader takes ten
 // thousand times, and hours at ten megabytes; the larger text's falling out of the caches and a
@@ -212,7 +221,8 @@ TEST(ReadNumber, ReadingStaysLinearInTheTextsLength) {
     double expected;
   } rows[] = {
       {"digits", [](std::size_t size) { return std::string(size, '7'); }, kInfinity},
-      {"blanks then a number", [](std::size_t size) { return std::string(size, ' ') + "5"; }, 5.0},
+      {"blanks then a number", [](std::size_t size) { return FilledText("", size, ' ', "5"); },
+       5.0},
       {"digits and blanks",
        [](std::size_t size) {
          std::string text;
@@ -220,9 +230,8 @@ TEST(ReadNumber, ReadingStaysLinearInTheTextsLength) {
          return text;
        },
        kInfinity},
-      {"fraction digits", [](std::size_t size) { return "0." + std::string(size, '0') + "1"; },
-       0.0},
-      {"trailing junk", [](std::size_t size) { return "8" + std::string(size, 'x'); }, 8.0},
+      {"fraction digits", [](std::size_t size) { return FilledText("0.", size, '0', "1"); }, 0.0},
+      {"trailing junk", [](std::size_t size) { return FilledText("8", size, 'x', ""); }, 8.0},
   };
   using Duration = std::chrono::steady_clock::duration;
   const auto bestOfThree = [](const std::string& text, double expected) {
