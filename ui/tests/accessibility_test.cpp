@@ -467,7 +467,11 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
     QAccessibleTableInterface* entries = accessible->child(0)->tableInterface();
     QCOMPARE(entries->selectedCellCount(), 1);
-    Type(combo, typed);
+    // Typed over the entry's text at once, or emptied: the first change already shows other text.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_A, Qt::ControlModifier);
+    if (typed.isEmpty()) QTest::keyClick(combo, Qt::Key_Delete);
+    QTest::keyClicks(combo, typed);
     QCOMPARE(entries->selectedCellCount(), 0);
     QCOMPARE(accessible->text(QAccessible::Name), typed);
     // Opened again, the list's arrow keys start from the entry last chosen (Qt 6.4 marks it

@@ -306,6 +306,12 @@ class TextSegmentsTest : public QObject {
     qint64 work = 0;
     SegmentAt(digits, kWord, 50000, &work);
     QVERIFY2(work >= digits.size(), qPrintable(QStringLiteral("%1 characters").arg(work)));
+    // Words between exclamation marks, which end no sentence context: two letters side by side
+    // are the only places to cut.
+    const QString exclaimed = QStringLiteral("ab!").repeated(40000);
+    qint64 wordsWork = 0;
+    QCOMPARE(SegmentAt(exclaimed, kWord, 60000, &wordsWork), (TextSegment{60000, 60003}));
+    QVERIFY2(wordsWork < 5000, qPrintable(QStringLiteral("%1 characters").arg(wordsWork)));
     // It adds to the caller's count, every window a question widens through: a word as long as
     // the text takes windows that grow to the whole text, and counts more than the text.
     qint64 counted = 1000;
