@@ -766,7 +766,7 @@ class Form1Test : public QObject {
     return texts;
   }
   QLineEdit* Box(const QString& name) const {
-    return name == QStringLiteral("Combo1") ? Combo1()->lineEdit() : Edit(name);
+    return kolvaran::ui::testing::FindTextBox(*form_, name);
   }
 
   // Every box's undo reaches back to the last calculation and no further: the edits since then

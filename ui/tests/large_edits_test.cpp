@@ -22,17 +22,11 @@ class LargeEditsTest : public QObject {
  private:
   std::unique_ptr<Form1> form_;
 
-  QComboBox* Combo1() const {
-    return kolvaran::ui::testing::FindControl<QComboBox>(*form_, QStringLiteral("Combo1"));
-  }
   QLineEdit* Box(const QString& name) const {
-    return name == QStringLiteral("Combo1")
-               ? Combo1()->lineEdit()
-               : kolvaran::ui::testing::FindControl<QLineEdit>(*form_, name);
+    return kolvaran::ui::testing::FindTextBox(*form_, name);
   }
-  // The diameter's keys go to the list, which hands them on to its box.
   QWidget* Keys(const QString& name) const {
-    return name == QStringLiteral("Combo1") ? static_cast<QWidget*>(Combo1()) : Box(name);
+    return kolvaran::ui::testing::FindKeyTarget(*form_, name);
   }
   static bool Shaped(const QLineEdit* box) {
     return (box->font().styleStrategy() & QFont::PreferNoShaping) == 0;

@@ -54,17 +54,10 @@ class LargeTextTest : public QObject {
   static constexpr int kLong = 3 << 18;
 
   QLineEdit* Box(const QString& name) const {
-    if (name == QStringLiteral("Combo1")) {
-      return kolvaran::ui::testing::FindControl<QComboBox>(*form_, name)->lineEdit();
-    }
-    return kolvaran::ui::testing::FindControl<QLineEdit>(*form_, name);
+    return kolvaran::ui::testing::FindTextBox(*form_, name);
   }
-  // The diameter list takes the keys itself and hands them on to its box.
   QWidget* Keys(const QString& name) const {
-    if (name == QStringLiteral("Combo1")) {
-      return kolvaran::ui::testing::FindControl<QComboBox>(*form_, name);
-    }
-    return Box(name);
+    return kolvaran::ui::testing::FindKeyTarget(*form_, name);
   }
   static void Paste(QWidget* keys, const QString& text, bool all) {
     QGuiApplication::clipboard()->setText(text);
