@@ -40,6 +40,13 @@ printf '%s\\t%s\\n' "$1" "$2" | tr -d '\\r' >> "{said}"
 """
 
 
+# speech-dispatcher 0.12 leaves SIGPIPE fatal until its output module has answered, so an output
+# module that ends while starting ends it too (status -13: seen once, in a CI run; 500 starts on a
+# loaded machine did not show it again). That is the voice failing, not the program under test, so
+# it is started again.
+STARTS = 3
+
+
 class Voice:
     """A private speech-dispatcher whose module writes what it is given to `said`."""
 
@@ -58,18 +65,31 @@ class Voice:
                    CONFIGURATION.format(log=self.log, symbols=symbols))
         self.write(self.said, "")
         socket = os.path.join(runtime, "speechd.sock")
-        # In the foreground (--run-single), so that it is the test's own child to end.
-        self.process = desktop.spawn(
-            ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
-             "--communication-method", "unix_socket", "--socket-path", socket,
-             "--pid-file", os.path.join(runtime, "speechd.pid"), "--log-dir", self.log])
-        wait_until(lambda: os.path.exists(socket) or self.process.poll() is not None, 10,
-                   "speech-dispatcher did not open its socket")
-        if self.process.poll() is not None:
-            raise Failure(f"speech-dispatcher ended with status {self.process.returncode}; "
+        command = ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", config,
+                   "--communication-method", "unix_socket", "--socket-path", socket,
+                   "--pid-file", os.path.join(runtime, "speechd.pid"), "--log-dir", self.log]
+        for start in range(1, STARTS + 1):
+            # In the foreground (--run-single), so that it is the test's own child to end.
+            self.process = desktop.spawn(command)
+            wait_until(lambda: os.path.exists(socket) or self.process.poll() is not None, 10,
+                       "speech-dispatcher did not open its socket")
+            if self.process.poll() is None:
+                break
+            # Its log goes with the build folder; the test's output is what a CI run keeps.
+            print(f"speech-dispatcher ended with status {self.process.returncode} while "
+                  f"starting ({start} of {STARTS}); its log ends:\n{self.log_tail()}")
+        else:
+            raise Failure(f"speech-dispatcher ended while starting, {STARTS} times; "
                           f"see {self.log}")
         # Orca's speech-dispatcher client goes to this address instead of the user's.
         self.address = f"unix_socket:{socket}"
+
+    def log_tail(self, lines=20):
+        tail = []
+        for name in sorted(os.listdir(self.log)):
+            with open(os.path.join(self.log, name), encoding="utf-8", errors="replace") as file:
+                tail += [f"{name}: {line.rstrip()}" for line in file.readlines()[-lines:]]
+        return "\n".join(tail)
 
     @staticmethod
     def write(path, text):
