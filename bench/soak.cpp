@@ -261,6 +261,9 @@ int main(int argc, char* argv[]) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
     Driver::WaitFor([&] { return box->text().size() > 1000; }, "the paste");
+    // A user sees the pasted text before clicking: the box's repaint after the paste is the
+    // paste's, not the calculation's.
+    QCoreApplication::processEvents();
     // What stays is the box's own: the clipboard's copy goes.
     QGuiApplication::clipboard()->clear();
     const Memory pasted = Measure();
