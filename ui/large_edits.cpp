@@ -1,10 +1,17 @@
 #include "ui/large_edits.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <array>
 #include <utility>
 
 namespace kolvaran::ui {
@@ -22,6 +29,12 @@ bool IsTyping(const QKeyEvent& key) {
 
 }  // namespace
 
+// The selection, or the caret where nothing is selected, as the part an edit replaces.
+LargeEdits::Change LargeEdits::Selection(const QLineEdit& box) {
+  if (!box.hasSelectedText()) return {box.cursorPosition(), 0, {}};
+  return {box.selectionStart(), box.selectionLength(), {}};
+}
+
 void LargeEdits::Watch(QLineEdit* box, QObject* keysFrom) {
   if (!boxes_.contains(keysFrom) && !boxes_.values().contains(box)) {
     connect(box, &QLineEdit::textEdited, this, [this, box] { edited_ = box; });
@@ -29,7 +42,9 @@ void LargeEdits::Watch(QLineEdit* box, QObject* keysFrom) {
             [this, box](const QString& text) { Changed(box, text); });
   }
   boxes_.insert(keysFrom, box);
+  boxes_.insert(box, box);
   keysFrom->installEventFilter(this);
+  box->installEventFilter(this);
 }
 
 // A text set from outside (setText, a list entry chosen) starts Qt's record anew, and the large
@@ -51,41 +66,61 @@ void LargeEdits::ShapeFor(QLineEdit* box, qsizetype length) {
 }
 
 bool LargeEdits::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
   QLineEdit* box = boxes_.value(watched);
   if (box == nullptr || box->isReadOnly()) return false;
-  return Edit(box, *static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::KeyPress) return Edit(box, *static_cast<QKeyEvent*>(event));
+  // The mouse's edits reach the box itself, also in the editable list.
+  return watched == box && BoxEvent(box, event);
+}
+
+bool LargeEdits::BoxEvent(QLineEdit* box, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ContextMenu:
+      ShowMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
+      return true;
+    case QEvent::MouseButtonRelease:
+      return PasteSelection(box, *static_cast<QMouseEvent*>(event));
+    case QEvent::Drop:
+      return Drop(box, *static_cast<QDropEvent*>(event));
+    default:
+      return false;
+  }
 }
 
 bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
-  if (key.matches(QKeySequence::Undo)) {
-    const auto undo = undo_.constFind(box);
-    // Qt's own record has the small edits made since; once they are undone, the text is the one
-    // the large edit left.
-    if (undo == undo_.cend() || box->isUndoAvailable()) return false;
-    const Undo step = *undo;
-    undo_.erase(undo);
-    if (step.before.size() > kLargeEdit) ShapeFor(box, step.before.size());
-    box->setText(step.before);
-    box->setCursorPosition(step.cursor);
-    return true;
-  }
+  if (key.matches(QKeySequence::Undo)) return TakeBack(box);
   const bool selected = box->hasSelectedText();
-  const int start = selected ? box->selectionStart() : box->cursorPosition();
-  const int removed = selected ? box->selectionLength() : 0;
-  QString inserted;
+  Change change = Selection(*box);
   if (key.matches(QKeySequence::Paste)) {
-    inserted = QGuiApplication::clipboard()->text();
-    // The box keeps one line, as Qt's own paste does.
-    inserted.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
+    change.inserted = QGuiApplication::clipboard()->text();
   } else if (key.matches(QKeySequence::Cut)) {
-    if (removed > kLargeEdit) QGuiApplication::clipboard()->setText(box->selectedText());
+    if (change.removed > kLargeEdit) QGuiApplication::clipboard()->setText(box->selectedText());
   } else if (!selected) {
     return false;
   } else if (key.key() != Qt::Key_Delete && key.key() != Qt::Key_Backspace) {
     if (!IsTyping(key)) return false;
-    inserted = key.text();
+    change.inserted = key.text();
   }
+  return Apply(box, change);
+}
+
+// Qt's own record has the small edits made since; once they are undone, the text is the one
+// the large edit left.
+bool LargeEdits::CanTakeBack(QLineEdit* box) const {
+  return undo_.contains(box) && !box->isUndoAvailable();
+}
+
+bool LargeEdits::TakeBack(QLineEdit* box) {
+  if (!CanTakeBack(box)) return false;
+  const Undo step = undo_.take(box);
+  if (step.before.size() > kLargeEdit) ShapeFor(box, step.before.size());
+  box->setText(step.before);
+  box->setCursorPosition(step.cursor);
+  return true;
+}
+
+bool LargeEdits::Apply(QLineEdit* box, const Change& change) {
+  const auto& [start, removed, inserted] = change;
   if (removed <= kLargeEdit && inserted.size() <= kLargeEdit) return false;
   Undo step{box->text(), box->cursorPosition()};
   // The box keeps the text it is given, capacity and all: built at its exact size, or the
@@ -105,6 +140,70 @@ bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
   box->setText(text);
   box->setCursorPosition(start + static_cast<int>(inserted.size()));
   undo_.insert(box, std::move(step));
+  return true;
+}
+
+// Qt's own menu, with its Undo, Paste, Cut and Delete doing what the keys do here. The entries
+// are found by Qt's own texts, translated as the menu's are.
+void LargeEdits::ShowMenu(QLineEdit* box, const QPoint& at) {
+  QMenu* menu = box->createStandardContextMenu();
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const std::array<std::pair<QString, void (LargeEdits::*)(QLineEdit*)>, 4> entries{{
+      {QLineEdit::tr("&Undo"), &LargeEdits::UndoFromMenu},
+      {QLineEdit::tr("&Paste"), &LargeEdits::PasteClipboard},
+      {QLineEdit::tr("Cu&t"), &LargeEdits::Cut},
+      {QLineEdit::tr("Delete"), &LargeEdits::Delete},
+  }};
+  for (QAction* qts : menu->actions()) {
+    const QString entry = qts->text().section(QLatin1Char('\t'), 0, 0);
+    for (const auto& [text, edit] : entries) {
+      if (entry != text) continue;
+      auto* own = new QAction(qts->icon(), qts->text(), menu);
+      own->setEnabled(qts->isEnabled() || (edit == &LargeEdits::UndoFromMenu && CanTakeBack(box)));
+      connect(own, &QAction::triggered, this, [this, box, edit = edit] { (this->*edit)(box); });
+      menu->insertAction(qts, own);
+      menu->removeAction(qts);
+    }
+  }
+  menu->popup(at);
+}
+
+void LargeEdits::UndoFromMenu(QLineEdit* box) {
+  if (!TakeBack(box)) box->undo();
+}
+
+void LargeEdits::PasteClipboard(QLineEdit* box) {
+  Change change = Selection(*box);
+  change.inserted = QGuiApplication::clipboard()->text();
+  if (!Apply(box, change)) box->paste();
+}
+
+void LargeEdits::Cut(QLineEdit* box) {
+  if (box->selectionLength() <= kLargeEdit) {
+    box->cut();
+    return;
+  }
+  QGuiApplication::clipboard()->setText(box->selectedText());
+  Apply(box, Selection(*box));
+}
+
+void LargeEdits::Delete(QLineEdit* box) {
+  if (!Apply(box, Selection(*box))) box->del();
+}
+
+// As Qt's own: where the press put the caret, over nothing selected.
+bool LargeEdits::PasteSelection(QLineEdit* box, const QMouseEvent& release) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (release.button() != Qt::MiddleButton || !clipboard->supportsSelection()) return false;
+  return Apply(box, {box->cursorPosition(), 0, clipboard->text(QClipboard::Selection)});
+}
+
+// A text dragged within the box is Qt's to move; one from elsewhere goes where it is dropped.
+bool LargeEdits::Drop(QLineEdit* box, QDropEvent& drop) {
+  if (drop.source() == box || !drop.mimeData()->hasText()) return false;
+  const int at = box->cursorPositionAt(drop.position().toPoint());
+  if (!Apply(box, {at, 0, drop.mimeData()->text()})) return false;
+  drop.acceptProposedAction();
   return true;
 }
 

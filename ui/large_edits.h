@@ -5,15 +5,20 @@
 #include <QObject>
 #include <QString>
 
+class QDropEvent;
 class QKeyEvent;
 class QLineEdit;
+class QMouseEvent;
+class QPoint;
 
 namespace kolvaran::ui {
 
 // Qt records a paste, or the deletion of a selection, one character at a time: a 4 MiB text
 // costs some 80 MB of record, and the record's storage, once grown, stays with the box for good.
-// Keyboard edits that insert or remove more than kLargeEdit characters are done here as one
-// replacement of the text, which leaves no record; Ctrl+Z takes such an edit back as one step.
+// Edits that insert or remove more than kLargeEdit characters are done here as one replacement
+// of the text, which leaves no record; Ctrl+Z takes such an edit back as one step. That holds
+// for every way a user edits: the keys, the box's context menu, the middle button's paste of the
+// selection and a text dropped on the box.
 // A text that long is also drawn without shaping (no kerning): each repaint of the box lays out
 // the whole text, and shaping took half of the 0.45 s a calculation over 4 MiB needed.
 class LargeEdits : public QObject {
@@ -36,7 +41,27 @@ class LargeEdits : public QObject {
     QString before;
     int cursor = 0;
   };
+  // `removed` characters from `start` give way to `inserted`.
+  struct Change {
+    int start = 0;
+    int removed = 0;
+    QString inserted;
+  };
+  static Change Selection(const QLineEdit& box);
+  bool BoxEvent(QLineEdit* box, QEvent* event);
   bool Edit(QLineEdit* box, const QKeyEvent& key);
+  bool CanTakeBack(QLineEdit* box) const;
+  bool TakeBack(QLineEdit* box);
+  // Does the change as one replacement, unless it is small enough for Qt's record: then it does
+  // nothing and says so, and the caller leaves the edit to Qt.
+  bool Apply(QLineEdit* box, const Change& change);
+  void ShowMenu(QLineEdit* box, const QPoint& at);
+  void UndoFromMenu(QLineEdit* box);
+  void PasteClipboard(QLineEdit* box);
+  void Cut(QLineEdit* box);
+  void Delete(QLineEdit* box);
+  bool PasteSelection(QLineEdit* box, const QMouseEvent& release);
+  bool Drop(QLineEdit* box, QDropEvent& drop);
   void Changed(QLineEdit* box, const QString& text);
   static void ShapeFor(QLineEdit* box, qsizetype length);
 

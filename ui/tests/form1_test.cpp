@@ -819,7 +819,8 @@ class Form1Test : public QObject {
     QTest::keyClick(keys, Qt::Key_Left);
     QGuiApplication::clipboard()->setText(QStringLiteral("8") + large + QStringLiteral("\n9"));
     QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(box->text(), QStringLiteral("18") + large + QStringLiteral(" 92"));
+    // As Qt's own paste: the text as it came, its line break included.
+    QCOMPARE(box->text(), QStringLiteral("18") + large + QStringLiteral("\n92"));
     QCOMPARE(box->cursorPosition(), box->text().size() - 1);
     QVERIFY2(!box->isUndoAvailable(), "the paste went through the per-character record");
     const auto shaped = [box] {

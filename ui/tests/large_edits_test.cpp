@@ -5,8 +5,12 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
 #include <QtTest>
 #include <memory>
+#include <utility>
 
 #include "ui/form1.h"
 #include "ui/large_edits.h"
@@ -37,6 +41,28 @@ class LargeEditsTest : public QObject {
   static void Undo(QWidget* keys) { Key(keys, Qt::Key_Z, Qt::ControlModifier); }
   static QString Sevens(int size) { return QString(size, QLatin1Char('7')); }
 
+  // Right-clicks the box, as a hand does, and clicks the entry of its context menu that reads
+  // `entry` (Qt's own text, before the shortcut).
+  static void ChooseFromMenu(QLineEdit* box, const QString& entry) {
+    QWidget* window = box->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
+                      box->mapTo(window, QPoint(4, box->height() / 2)));
+    QPointer<QMenu> menu;
+    QVERIFY(QTest::qWaitFor([&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      return menu != nullptr;
+    }));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction* chosen = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->text().section(QLatin1Char('\t'), 0, 0) == entry) chosen = action;
+    }
+    QVERIFY2(chosen != nullptr && chosen->isEnabled(), qPrintable(entry));
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
+                      menu->actionGeometry(chosen).center());
+    QVERIFY(QTest::qWaitFor([&] { return menu == nullptr || !menu->isVisible(); }));
+  }
+
   void BothBoxes() {
     QTest::addColumn<QString>("name");
     for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
@@ -49,22 +75,29 @@ class LargeEditsTest : public QObject {
   void init() {
     form_ = std::make_unique<Form1>();
     form_->show();
+    // An X server without a window manager gives a new window no focus by itself.
+    form_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QGuiApplication::clipboard()->clear();
   }
   void cleanup() { form_.reset(); }
 
   // Up to kLargeEdit characters inserted or removed, Qt's own record takes the edit; one more and
-  // it is one replacement without a record. Either way one Ctrl+Z takes it back, and a cut puts
-  // what it took on the clipboard.
+  // it is one replacement without a record, by the keys and by the box's context menu alike.
+  // Either way one Ctrl+Z, or the menu's Undo, takes it back, and a cut puts what it took on the
+  // clipboard.
   void sizeOnBothSidesOfTheThreshold_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("menu");
     QTest::addColumn<int>("size");
     for (const char* name : {"Text1", "Combo1"}) {
       for (const char* edit : {"pasted", "deleted", "cut"}) {
-        for (const int size : {LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
-          QTest::addRow("%s, %s %d", name, edit, size) << name << edit << size;
+        for (const bool menu : {false, true}) {
+          for (const int size : {LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
+            QTest::addRow("%s, %s %d by the %s", name, edit, size, menu ? "menu" : "keys")
+                << name << edit << menu << size;
+          }
         }
       }
     }
@@ -72,6 +105,7 @@ class LargeEditsTest : public QObject {
   void sizeOnBothSidesOfTheThreshold() {
     QFETCH(QString, name);
     QFETCH(QString, edit);
+    QFETCH(bool, menu);
     QFETCH(int, size);
     QLineEdit* box = Box(name);
     QWidget* keys = Keys(name);
@@ -81,24 +115,99 @@ class LargeEditsTest : public QObject {
     box->setText(before);
     Key(keys, Qt::Key_Home);
     Key(keys, Qt::Key_Right);
+    const auto [key, entry] = paste                           ? std::pair{Qt::Key_V, "&Paste"}
+                              : edit == QStringLiteral("cut") ? std::pair{Qt::Key_X, "Cu&t"}
+                                                              : std::pair{Qt::Key_Delete, "Delete"};
+    // Line breaks stay as they came, as Qt's own paste keeps them.
+    const QString pasted = Sevens(size - 3) + QStringLiteral("\r\n7");
     if (paste) {
-      QGuiApplication::clipboard()->setText(Sevens(size));
-      Key(keys, Qt::Key_V, Qt::ControlModifier);
-      QCOMPARE(box->text(), QStringLiteral("1") + Sevens(size) + QStringLiteral("2"));
+      QGuiApplication::clipboard()->setText(pasted);
     } else {
       Key(keys, Qt::Key_End, Qt::ShiftModifier);
       QCOMPARE(box->selectedText().size(), size);
-      if (edit == QStringLiteral("cut")) {
-        Key(keys, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), Sevens(size));
-      } else {
-        Key(keys, Qt::Key_Delete);
-      }
+    }
+    if (menu) {
+      ChooseFromMenu(box, QLineEdit::tr(entry));
+      if (QTest::currentTestFailed()) return;
+    } else {
+      Key(keys, key, key == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier);
+    }
+    if (paste) {
+      QCOMPARE(box->text(), QStringLiteral("1") + pasted + QStringLiteral("2"));
+    } else {
       QCOMPARE(box->text(), QStringLiteral("1"));
+      if (key == Qt::Key_X) QCOMPARE(QGuiApplication::clipboard()->text(), Sevens(size));
     }
     QCOMPARE(box->isUndoAvailable(), size <= LargeEdits::kLargeEdit);
-    Undo(keys);
+    if (menu) {
+      ChooseFromMenu(box, QLineEdit::tr("&Undo"));
+      if (QTest::currentTestFailed()) return;
+    } else {
+      Undo(keys);
+    }
     QCOMPARE(box->text(), before);
+  }
+
+  // A text from elsewhere dropped on the box goes where it is dropped, and a large one as one
+  // replacement, as a paste does.
+  void droppedTextOnBothSidesOfTheThreshold_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("size");
+    for (const char* name : {"Text1", "Combo1"}) {
+      for (const int size : {LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
+        QTest::addRow("%s, %d", name, size) << name << size;
+      }
+    }
+  }
+  void droppedTextOnBothSidesOfTheThreshold() {
+    QFETCH(QString, name);
+    QFETCH(int, size);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    box->setText(QStringLiteral("12"));
+    // Qt Test has no drag: these are the events a drag from another program brings, its entry
+    // (which makes the box the drop's target) and its drop between the two characters.
+    box->setCursorPosition(1);
+    const QPoint point = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    box->setCursorPosition(2);
+    QMimeData data;
+    data.setText(Sevens(size));
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(box, &drop);
+    QCOMPARE(box->text(), QStringLiteral("1") + Sevens(size) + QStringLiteral("2"));
+    QCOMPARE(box->isUndoAvailable(), size <= LargeEdits::kLargeEdit);
+    keys->setFocus();
+    Undo(keys);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+  }
+
+  // The middle button pastes the selection, where the platform has one (X11, Wayland), the same
+  // way as the clipboard's paste.
+  void middleButtonPasteOnBothSidesOfTheThreshold_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
+      QTest::addRow("%d", size) << size;
+    }
+  }
+  void middleButtonPasteOnBothSidesOfTheThreshold() {
+    QFETCH(int, size);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to paste");
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    box->setText(QStringLiteral("12"));
+    box->setCursorPosition(1);
+    const QPoint point = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    box->setCursorPosition(2);
+    clipboard->setText(Sevens(size), QClipboard::Selection);
+    QVERIFY(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection).size() == size; }));
+    QTest::mouseClick(box, Qt::MiddleButton, {}, point);
+    QCOMPARE(box->text(), QStringLiteral("1") + Sevens(size) + QStringLiteral("2"));
+    QCOMPARE(box->isUndoAvailable(), size <= LargeEdits::kLargeEdit);
+    Undo(box);
+    QCOMPARE(box->text(), QStringLiteral("12"));
   }
 
   // A large paste keeps the text before and after it, wherever it goes: at the start, over a
