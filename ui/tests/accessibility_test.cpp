@@ -633,6 +633,30 @@ class AccessibilityTest : public QObject {
     QCOMPARE(accessible->text(QAccessible::Description), QString());
   }
 
+  // A caption and the method note change their names only: every other text is Qt's for a
+  // label, so a reader that reads a label's description or help hears nothing twice. The
+  // note's description would be its tooltip, the formula its name already says.
+  void labelsChangeTheirNamesOnly_data() {
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Label3", "Label2", "Label1", "Label13", "Label25"}) {
+      QTest::newRow(name) << name;
+    }
+  }
+  void labelsChangeTheirNamesOnly() {
+    QFETCH(QString, name);
+    auto* label = Find<QLabel>(name);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    PlainWidgetAccessible qts(label, QAccessible::StaticText);
+    QVERIFY(accessible->text(QAccessible::Name) != qts.text(QAccessible::Name));
+    for (const QAccessible::Text type : {QAccessible::Description, QAccessible::Value,
+                                         QAccessible::Help, QAccessible::Accelerator}) {
+      const QString expected = name == QStringLiteral("Label25") && type == QAccessible::Description
+                                   ? QString()
+                                   : qts.text(type);
+      QCOMPARE(accessible->text(type), expected);
+    }
+  }
+
   // Editing through the interface is the box's own editing: the count limit holds.
   void editingKeepsTheLimit() {
     QLineEdit* count = Find<QLineEdit>(QStringLiteral("Text6"));
