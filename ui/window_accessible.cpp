@@ -37,14 +37,12 @@ class ResultAccessible : public QAccessibleWidget {
   }
 };
 
-// The frame and the unit label beside the result: the result's name already says both.
+// The frame around the result, a grouping without a name: Qt's own interface for a group box
+// names it by its title, which the result's name already says.
 class SilentGroupAccessible : public QAccessibleWidget {
  public:
   explicit SilentGroupAccessible(QWidget* frame)
       : QAccessibleWidget(frame, QAccessible::Grouping) {}
-  QString text(QAccessible::Text type) const override {
-    return type == QAccessible::Name ? QString() : QAccessibleWidget::text(type);
-  }
 };
 
 // A caption says its box's name, without the colon and double blanks of the layout: a screen
