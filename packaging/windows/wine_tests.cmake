@@ -54,6 +54,8 @@ set(tests ${CMAKE_CURRENT_SOURCE_DIR}/tests)
 add_test(NAME windows.qtest_log
   COMMAND ${tests}/qtest_log_test.sh ${CMAKE_CURRENT_BINARY_DIR}/qtest_log)
 set_tests_properties(windows.qtest_log PROPERTIES TIMEOUT 300)
+add_test(NAME windows.run_wine COMMAND ${tests}/run_wine_test.sh)
+set_tests_properties(windows.run_wine PROPERTIES TIMEOUT 300)
 add_test(NAME windows.program_folder
   COMMAND ${tests}/check_program.sh ${KOLVARAN_WINDOWS_OUTPUT}/Kolvaran
           ${artefact_base}-windows-x64.zip ${PROJECT_VERSION}

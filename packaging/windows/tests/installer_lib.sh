@@ -17,6 +17,13 @@ folder='' menu='' shortcut='' kolvaran_pid='' kolvaran_window='' end_status='' x
 # oversubscribed machine one page took 81 s (62 s of CPU) with them, 0.2 s on one thread.
 export OMP_THREAD_LIMIT=1
 
+# The processes of the test's own Wine prefix: its server, services and programs, however far
+# they forked away.
+prefix_processes() {
+  grep -lzx -- "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null |
+    sed 's|^/proc/||; s|/environ$||' || true
+}
+
 # Every process a test starts is ended here, and nothing else.
 started_pids=()
 cleanup() {
@@ -26,8 +33,12 @@ cleanup() {
     kill "$pid" 2>/dev/null || true
   done
   if [ -n "${WINEPREFIX:-}" ]; then
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    # A wineserver caught in a loop answers no request, its own -k's included (Wine 10 was seen
+    # spinning so during a silent install); then every process of the prefix is killed.
+    if ! timeout "$(scaled 30)" wineserver -k 2>/dev/null ||
+      ! timeout "$(scaled 30)" wineserver -w 2>/dev/null; then
+      for pid in $(prefix_processes); do kill -KILL "$pid" 2>/dev/null || true; done
+    fi
   fi
   [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
@@ -254,6 +265,28 @@ start_kolvaran() {
   started_pids+=("$kolvaran_pid")
   # shellcheck disable=SC2034 # read by the tests that source this file
   kolvaran_window=$(wait_for_window '^Kolvaran$' 60) || fail "no Kolvaran window appeared"
+}
+
+# Runs COMMAND... under Wine and leaves its exit status in run_status. It may take SECONDS on a
+# quiet machine, scaled by the load: a run still going then fails the test, with its name.
+# Usage: run_wine SECONDS COMMAND [ARGUMENTS...]
+run_wine() {
+  local seconds=$1 pid
+  shift
+  wine "$@" &
+  pid=$!
+  started_pids+=("$pid")
+  wait_for_end "$pid" "$seconds" ||
+    fail "$* was still running after $(scaled "$seconds") s ($seconds s on a quiet machine); ended it"
+  # shellcheck disable=SC2034 # read by the tests that source this file
+  run_status=$end_status
+}
+
+# Waits for the prefix's Wine to end (after the last program, or a restart), with a deadline.
+wine_ended() {
+  local limit
+  limit=$(scaled 120)
+  timeout "$limit" wineserver --wait || fail "the prefix's wineserver did not end within $limit s"
 }
 
 # Whether the process PID has ended: gone, or a zombie (a child that has ended stays one until

@@ -19,9 +19,10 @@ start_private_windows
 
 # Runs COMMAND... under Wine and checks its exit status: "0" or "non-zero".
 expect_status() {
-  local want=$1 status=0
+  local want=$1 status
   shift
-  wine "$@" || status=$?
+  run_wine 120 "$@"
+  status=$run_status
   case $want in
     0) [ "$status" -eq 0 ] || fail "$* ended with status $status, not 0" ;;
     non-zero) [ "$status" -ne 0 ] || fail "$* ended with status 0 though it could not do its job" ;;
@@ -29,7 +30,8 @@ expect_status() {
 }
 
 silent_uninstall() {
-  wine "$uninstaller" /S
+  run_wine 120 "$uninstaller" /S
+  [ "$run_status" -eq 0 ] || fail "the silent uninstall ended with status $run_status"
   wait_for_uninstaller_copy
 }
 
@@ -136,14 +138,14 @@ start_kolvaran
 silent_uninstall
 wait_for_end "$kolvaran_pid" 30 || fail "a silent uninstall left Kolvaran running"
 [ "$end_status" -eq 0 ] || fail "Kolvaran, asked by the uninstaller to close, ended with status $end_status"
-wineserver --wait
+wine_ended
 [ ! -e "$folder" ] || fail "uninstalling left $(cd "$folder" && find . | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "uninstalling left the Start-menu entry"
 [ "$(entries)" = 0 ] || fail "uninstalling left the installed programs' entry"
 # It also asked Windows to delete its temporary copy at the next start. (Wine deletes the copy
 # but keeps the emptied ~nsu*.tmp folder in the temporary folder.)
 wineboot --restart
-wineserver --wait
+wine_ended
 left=$(find "$WINEPREFIX/drive_c" -iname '*kolvaran*' -o -path '*/~nsu*.tmp/*')
 [ -z "$left" ] || fail "after a restart, uninstalling left $left"
 echo "a silent uninstall over a running Kolvaran: closed it (status 0); folder, Start-menu entry, installed programs' entry and temporary copy gone"

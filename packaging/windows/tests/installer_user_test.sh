@@ -20,10 +20,7 @@ export LC_ALL=C.UTF-8
 start_private_windows wine-fonts
 
 # Runs COMMAND... under Wine and leaves its exit status in run_status.
-run() {
-  run_status=0
-  wine "$@" || run_status=$?
-}
+run() { run_wine 120 "$@"; }
 
 # Waits up to SECONDS for a process this shell did not start (Kolvaran started by the wizard)
 # to end.
@@ -160,12 +157,13 @@ echo "per-user uninstaller: its folder, shortcut and HKCU entry gone; the per-ma
 
 # The per-machine uninstaller closes the per-machine Kolvaran, as it would without the other.
 install_kind machine
-wine "$uninstaller" /S
+run "$uninstaller" /S
+[ "$run_status" -eq 0 ] || fail "the per-machine uninstaller ended with status $run_status"
 wait_for_uninstaller_copy
 wait_for_end "$machine_pid" 30 || fail "the per-machine uninstaller left the per-machine Kolvaran running"
 [ "$end_status" -eq 0 ] || fail "the per-machine Kolvaran, asked to close, ended with status $end_status"
 wineboot --restart
-wineserver --wait
+wine_ended
 left=$(find "$WINEPREFIX/drive_c" -iname '*kolvaran*' -o -path '*/~nsu*.tmp/*')
 [ -z "$left" ] || fail "after both uninstalls and a restart, left: $left"
 [ "$(entries HKLM) $(entries HKCU)" = "0 0" ] || fail "entries left: $(entries HKLM) HKLM, $(entries HKCU) HKCU"

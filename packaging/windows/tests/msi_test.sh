@@ -56,14 +56,16 @@ expect_folder() {
 }
 
 # The setup program's installation first: the package must leave it alone.
-wine "$setup" /S || fail "the setup program did not install"
+run_wine 120 "$setup" /S
+[ "$run_status" -eq 0 ] || fail "the setup program did not install (status $run_status)"
 before=$(installation)
 expect_msiexec 1603 /i "$(windows_path "$msi")" /qn
 diff -u <(echo "$before") <(installation) >"$scratch/installation.diff" ||
   fail "the package changed the setup program's installation: $(cat "$scratch/installation.diff")"
-wine "$folder/uninstall.exe" /S
+run_wine 120 "$folder/uninstall.exe" /S
+[ "$run_status" -eq 0 ] || fail "the setup program's uninstaller ended with status $run_status"
 wait_for_uninstaller_copy
-wineserver --wait
+wine_ended
 [ ! -e "$folder" ] && [ "$(entries)" = 0 ] || fail "the setup program's uninstaller left its installation"
 echo "over the setup program's installation: 1603, that installation unchanged"
 
@@ -116,7 +118,7 @@ press "$kolvaran_window" alt+F4
 wait_for_end "$kolvaran_pid" 30 || fail "Kolvaran still runs 30 s after Alt+F4"
 [ "$end_status" -eq 0 ] || fail "the program ended with status $end_status"
 wineboot --restart
-wineserver --wait
+wine_ended
 expect_folder "$newer" "an upgrade over a running Kolvaran, after a restart"
 echo "upgraded over a running Kolvaran: 3010, one entry (1.0.1), one Start-menu entry; the file in use replaced at the restart"
 
@@ -127,7 +129,7 @@ diff -u <(echo "$good") <(installation) >"$scratch/installation.diff" ||
 echo "a downgrade: 1603, the installation unchanged"
 
 expect_msiexec 0 /x "$(windows_path "$scratch/newer.msi")" /qn
-wineserver --wait
+wine_ended
 [ ! -e "$folder" ] || fail "removing left $(cd "$folder" && find . | tr '\n' ' ')"
 [ -z "$(msi_shortcuts)" ] || fail "removing left the Start-menu entry $(msi_shortcuts)"
 [ "$(entries)" = 0 ] || fail "removing left the installed programs' entry"

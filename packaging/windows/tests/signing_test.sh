@@ -162,9 +162,11 @@ compare_unsigned() {
   done <"$scratch/unsigned.files"
 }
 start_private_windows
-wine "$scratch/unsigned/$setup" /S || fail "the unsigned installer failed"
+run_wine 120 "$scratch/unsigned/$setup" /S
+[ "$run_status" -eq 0 ] || fail "the unsigned installer failed (status $run_status)"
 cp -a "$folder" "$scratch/installed-unsigned"
-wine "$scratch/signed/$setup" /S || fail "the signed installer failed"
+run_wine 120 "$scratch/signed/$setup" /S
+[ "$run_status" -eq 0 ] || fail "the signed installer failed (status $run_status)"
 verify "$folder/uninstall.exe" || fail "the signed installer wrote an unsigned uninstaller: $(cat "$scratch/verify.log")"
 grep -q "^Timestamp Server Signature verification: ok" "$scratch/verify.log" ||
   fail "the uninstaller has no verified time stamp"

@@ -20,9 +20,8 @@ scratch=$(mktemp -d "$(cd "$4" && pwd)/run.XXXXXX")
 source "$here/installer_lib.sh"
 start_private_windows
 
-status=0
-wine "$installer" /S || status=$?
-[ "$status" -eq 0 ] || fail "the silent install ended with status $status"
+run_wine 120 "$installer" /S
+[ "$run_status" -eq 0 ] || fail "the silent install ended with status $run_status"
 [ -f "$folder/kolvaran.exe" ] || fail "nothing installed in $folder"
 
 # The client reads the table as a Windows program: through Wine's Z: drive.
@@ -30,13 +29,13 @@ windows_table="Z:${table//\//\\}"
 started=$SECONDS
 for flag in 0 1; do
   if [ "$flag" = 1 ]; then
-    wine "$client" reader 1 || fail "the client could not set the screen-reader flag"
+    run_wine 30 "$client" reader 1
+    [ "$run_status" -eq 0 ] || fail "the client could not set the screen-reader flag"
   fi
   start_kolvaran
   focus_window "$kolvaran_window"
-  status=0
-  wine "$client" check "$windows_table" "$flag" || status=$?
-  [ "$status" -eq 0 ] || fail "the client found the window wrong with the screen-reader flag $flag"
+  run_wine 120 "$client" check "$windows_table" "$flag"
+  [ "$run_status" -eq 0 ] || fail "the client found the window wrong with the screen-reader flag $flag"
   press "$kolvaran_window" alt+F4
   wait_for_end "$kolvaran_pid" 30 || fail "Kolvaran still runs 30 s after Alt+F4"
   [ "$end_status" -eq 0 ] || fail "the program ended with status $end_status"
