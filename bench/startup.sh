@@ -7,7 +7,7 @@ build=$(cd "$1" && pwd)
 runs=${2:-30}
 
 if [ -z "${KOLVARAN_INSIDE_XVFB:-}" ]; then
-  KOLVARAN_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  KOLVARAN_INSIDE_XVFB=1 exec "$(dirname "$0")/../scripts/tests/in_xvfb.sh" "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}

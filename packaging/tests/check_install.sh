@@ -17,7 +17,7 @@ if [ -z "${KOLVARAN_INSIDE_XVFB:-}" ]; then
   name=$(sed -n 's/^Icon=//p' "$entry")
   cmp "$icon" "$scratch/usr/share/icons/hicolor/32x32/apps/$name.png"
   [ -f "$scratch/usr/share/icons/hicolor/scalable/apps/$name.svg" ]
-  KOLVARAN_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  KOLVARAN_INSIDE_XVFB=1 exec "$(dirname "$0")/../../scripts/tests/in_xvfb.sh" "$0" "$@"
 fi
 
 # As a launcher does: the Exec= line, with the installed bin/ on PATH.

@@ -146,7 +146,7 @@ add_test(NAME window.windows.screen_reader_flag
 string(REPLACE "WINEPREFIX=${prefix}" "WINEPREFIX=${reader_prefix}" reader_env "${wine_env}")
 set_tests_properties(window.windows.screen_reader_flag PROPERTIES
   ENVIRONMENT "${reader_env};${english};KOLVARAN_WINE_XVFB=1"
-  FIXTURES_REQUIRED wineprefix_reader RESOURCE_LOCK xvfb TIMEOUT 300 LABELS screen-reader)
+  FIXTURES_REQUIRED wineprefix_reader TIMEOUT 300 LABELS screen-reader)
 
 # Every test of this tree checks the Windows program; all but the runs of the core's and the
 # window's tests check its packaging, and those that read the program folder, the zip or the

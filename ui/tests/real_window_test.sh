@@ -8,7 +8,7 @@ closer=$2
 screenshot=$3
 
 if [ -z "${KOLVARAN_INSIDE_XVFB:-}" ]; then
-  KOLVARAN_INSIDE_XVFB=1 exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  KOLVARAN_INSIDE_XVFB=1 exec "$(dirname "$0")/../../scripts/tests/in_xvfb.sh" "$0" "$@"
 fi
 
 unset QT_QPA_PLATFORM
