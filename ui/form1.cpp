@@ -171,7 +171,6 @@ void Form1::CreateControls() {
   command1_->installEventFilter(this);
 
   largeEdits_.Watch(text1_, text1_);
-  largeEdits_.Watch(combo1_->lineEdit(), combo1_->lineEdit());
   largeEdits_.Watch(combo1_->lineEdit(), combo1_);
   for (QLineEdit* count : countBoxes_) largeEdits_.Watch(count, count);
   connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);

@@ -68,20 +68,19 @@ void LargeEdits::ShapeFor(QLineEdit* box, qsizetype length) {
 bool LargeEdits::eventFilter(QObject* watched, QEvent* event) {
   QLineEdit* box = boxes_.value(watched);
   if (box == nullptr || box->isReadOnly()) return false;
-  if (event->type() == QEvent::KeyPress) return Edit(box, *static_cast<QKeyEvent*>(event));
-  // The mouse's edits reach the box itself, also in the editable list.
-  return watched == box && BoxEvent(box, event);
-}
-
-bool LargeEdits::BoxEvent(QLineEdit* box, QEvent* event) {
   switch (event->type()) {
+    case QEvent::KeyPress:
+      return Edit(box, *static_cast<QKeyEvent*>(event));
+    // The editable list opens its box's menu too (a right click on its arrow, the menu key), by
+    // handing the event to the box past its event filters.
     case QEvent::ContextMenu:
       ShowMenu(box, static_cast<QContextMenuEvent*>(event)->globalPos());
       return true;
+    // The mouse's other edits reach the box itself.
     case QEvent::MouseButtonRelease:
-      return PasteSelection(box, *static_cast<QMouseEvent*>(event));
+      return watched == box && PasteSelection(box, *static_cast<QMouseEvent*>(event));
     case QEvent::Drop:
-      return Drop(box, *static_cast<QDropEvent*>(event));
+      return watched == box && Drop(box, *static_cast<QDropEvent*>(event));
     default:
       return false;
   }

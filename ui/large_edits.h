@@ -26,7 +26,8 @@ class LargeEdits : public QObject {
   static constexpr int kLargeEdit = 4096;
 
   using QObject::QObject;
-  // Keys for `box` arrive at `keysFrom` (an editable list sends them on to its box itself).
+  // Watches `box`, whose keys may also arrive at `keysFrom` (an editable list sends them on to
+  // its box itself, and opens the box's menu itself too).
   void Watch(QLineEdit* box, QObject* keysFrom);
   // The large edits' undo ends where the boxes' own does, at a calculation.
   void Forget() { undo_.clear(); }
@@ -48,7 +49,6 @@ class LargeEdits : public QObject {
     QString inserted;
   };
   static Change Selection(const QLineEdit& box);
-  bool BoxEvent(QLineEdit* box, QEvent* event);
   bool Edit(QLineEdit* box, const QKeyEvent& key);
   bool CanTakeBack(QLineEdit* box) const;
   bool TakeBack(QLineEdit* box);

@@ -41,18 +41,24 @@ class LargeEditsTest : public QObject {
   static void Undo(QWidget* keys) { Key(keys, Qt::Key_Z, Qt::ControlModifier); }
   static QString Sevens(int size) { return QString(size, QLatin1Char('7')); }
 
-  // Right-clicks the box, as a hand does, and clicks the entry of its context menu that reads
-  // `entry` (Qt's own text, before the shortcut).
-  static void ChooseFromMenu(QLineEdit* box, const QString& entry) {
-    QWidget* window = box->window();
-    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {},
-                      box->mapTo(window, QPoint(4, box->height() / 2)));
-    QPointer<QMenu> menu;
-    QVERIFY(QTest::qWaitFor([&] {
+  // Opens a context menu with a right click at `point` of `widget`, as a hand does; the menu
+  // shown, or null.
+  static QMenu* OpenMenu(QWidget* widget, QPoint point) {
+    QWidget* window = widget->window();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, widget->mapTo(window, point));
+    QMenu* menu = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
       menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       return menu != nullptr;
-    }));
-    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    });
+    return shown && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
+  }
+  static QPoint InTheBox(const QWidget* box) { return {4, box->height() / 2}; }
+  // Clicks the entry of the menu that reads `entry` (Qt's own text, before the shortcut). The
+  // menu is then gone, not only hidden: a right click must not leave a menu behind.
+  static void Choose(QMenu* shown, const QString& entry) {
+    QPointer<QMenu> menu = shown;
+    QVERIFY(menu != nullptr);
     QAction* chosen = nullptr;
     for (QAction* action : menu->actions()) {
       if (action->text().section(QLatin1Char('\t'), 0, 0) == entry) chosen = action;
@@ -60,7 +66,10 @@ class LargeEditsTest : public QObject {
     QVERIFY2(chosen != nullptr && chosen->isEnabled(), qPrintable(entry));
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {},
                       menu->actionGeometry(chosen).center());
-    QVERIFY(QTest::qWaitFor([&] { return menu == nullptr || !menu->isVisible(); }));
+    QVERIFY(QTest::qWaitFor([&] { return menu == nullptr; }));
+  }
+  static void ChooseFromMenu(QLineEdit* box, const QString& entry) {
+    Choose(OpenMenu(box, InTheBox(box)), entry);
   }
 
   void BothBoxes() {
@@ -82,7 +91,8 @@ class LargeEditsTest : public QObject {
   }
   void cleanup() { form_.reset(); }
 
-  // Up to kLargeEdit characters inserted or removed, Qt's own record takes the edit; one more and
+  // Up to kLargeEdit characters inserted or removed (a few, or just that many), Qt's own record
+  // takes the edit; one more and
   // it is one replacement without a record, by the keys and by the box's context menu alike.
   // Either way one Ctrl+Z, or the menu's Undo, takes it back, and a cut puts what it took on the
   // clipboard.
@@ -94,7 +104,7 @@ class LargeEditsTest : public QObject {
     for (const char* name : {"Text1", "Combo1"}) {
       for (const char* edit : {"pasted", "deleted", "cut"}) {
         for (const bool menu : {false, true}) {
-          for (const int size : {LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
+          for (const int size : {3, LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
             QTest::addRow("%s, %s %d by the %s", name, edit, size, menu ? "menu" : "keys")
                 << name << edit << menu << size;
           }
@@ -176,7 +186,9 @@ class LargeEditsTest : public QObject {
     QApplication::sendEvent(box, &enter);
     QVERIFY(enter.isAccepted());
     QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();  // until the box takes it: the program it came from learns whether it did
     QApplication::sendEvent(box, &drop);
+    QVERIFY(drop.isAccepted());
     QCOMPARE(box->text(), QStringLiteral("1") + Sevens(size) + QStringLiteral("2"));
     QCOMPARE(box->isUndoAvailable(), size <= LargeEdits::kLargeEdit);
     keys->setFocus();
@@ -185,15 +197,21 @@ class LargeEditsTest : public QObject {
   }
 
   // The middle button pastes the selection, where the platform has one (X11, Wayland), the same
-  // way as the clipboard's paste.
-  void middleButtonPasteOnBothSidesOfTheThreshold_data() {
+  // way as the clipboard's paste; another button pastes nothing.
+  void mouseButtonPasteOnBothSidesOfTheThreshold_data() {
+    QTest::addColumn<int>("button");
     QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("pastes");
     for (const int size : {LargeEdits::kLargeEdit, LargeEdits::kLargeEdit + 1}) {
-      QTest::addRow("%d", size) << size;
+      QTest::addRow("middle, %d", size) << int(Qt::MiddleButton) << size << true;
     }
+    QTest::addRow("back, %d", LargeEdits::kLargeEdit + 1)
+        << int(Qt::BackButton) << LargeEdits::kLargeEdit + 1 << false;
   }
-  void middleButtonPasteOnBothSidesOfTheThreshold() {
+  void mouseButtonPasteOnBothSidesOfTheThreshold() {
+    QFETCH(int, button);
     QFETCH(int, size);
+    QFETCH(bool, pastes);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to paste");
     QLineEdit* box = Box(QStringLiteral("Text1"));
@@ -203,11 +221,70 @@ class LargeEditsTest : public QObject {
     box->setCursorPosition(2);
     clipboard->setText(Sevens(size), QClipboard::Selection);
     QVERIFY(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection).size() == size; }));
-    QTest::mouseClick(box, Qt::MiddleButton, {}, point);
+    QTest::mouseClick(box, static_cast<Qt::MouseButton>(button), {}, point);
+    if (!pastes) {
+      QCOMPARE(box->text(), QStringLiteral("12"));
+      return;
+    }
     QCOMPARE(box->text(), QStringLiteral("1") + Sevens(size) + QStringLiteral("2"));
     QCOMPARE(box->isUndoAvailable(), size <= LargeEdits::kLargeEdit);
     Undo(box);
     QCOMPARE(box->text(), QStringLiteral("12"));
+  }
+
+  // The box's menu is Qt's own, entry for entry (texts, separators, what can be chosen), but its
+  // Undo also takes back a large edit, which Qt's record does not hold.
+  void menuIsQtsOwn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("large");
+    for (const char* name : {"Text1", "Combo1"}) {
+      QTest::addRow("%s, nothing selected or to paste", name) << name << false;
+      QTest::addRow("%s, after a large paste", name) << name << true;
+    }
+  }
+  void menuIsQtsOwn() {
+    QFETCH(QString, name);
+    QFETCH(bool, large);
+    QLineEdit* box = Box(name);
+    QWidget* keys = Keys(name);
+    keys->setFocus();
+    box->setText(QStringLiteral("12"));
+    if (large) {
+      QGuiApplication::clipboard()->setText(Sevens(LargeEdits::kLargeEdit + 1));
+      Key(keys, Qt::Key_V, Qt::ControlModifier);
+    }
+    const std::unique_ptr<QMenu> qts(box->createStandardContextMenu());
+    QPointer<QMenu> ours = OpenMenu(box, InTheBox(box));
+    QVERIFY(ours != nullptr);
+    const QList<QAction*> expected = qts->actions();
+    const QList<QAction*> actual = ours->actions();
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+      const QString entry = expected[i]->text();
+      QCOMPARE(actual[i]->text(), entry);
+      QCOMPARE(actual[i]->isSeparator(), expected[i]->isSeparator());
+      const bool undo = entry.startsWith(QLineEdit::tr("&Undo"));
+      QCOMPARE(actual[i]->isEnabled(), expected[i]->isEnabled() || (undo && large));
+    }
+    QTest::keyClick(ours, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([&] { return ours == nullptr; }));
+  }
+
+  // A right click on the list's arrow opens its box's menu, which Qt hands to the box past its
+  // filters: it pastes the same way.
+  void listArrowMenuPastesTheSameWay() {
+    auto* combo = qobject_cast<QComboBox*>(Keys(QStringLiteral("Combo1")));
+    QLineEdit* box = Box(QStringLiteral("Combo1"));
+    box->setText(QStringLiteral("12"));
+    box->setCursorPosition(2);
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    QGuiApplication::clipboard()->setText(large);
+    const QPoint arrow(combo->width() - 6, combo->height() / 2);
+    QVERIFY(!box->geometry().contains(arrow));
+    Choose(OpenMenu(combo, arrow), QLineEdit::tr("&Paste"));
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(box->text(), QStringLiteral("12") + large);
+    QVERIFY2(!box->isUndoAvailable(), "the paste went through Qt's record");
   }
 
   // A large paste keeps the text before and after it, wherever it goes: at the start, over a
