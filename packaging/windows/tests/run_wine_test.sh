@@ -18,9 +18,18 @@ exit "$2"
 SCRIPT
 chmod +x "$scratch/wine"
 failures=0
+# Usage: check WHAT COMMAND...   (the check passes when COMMAND does)
 check() {
-  [ "$2" = 0 ] && echo "ok: $1" || { echo "FAIL: $1"; failures=$((failures + 1)); }
+  local what=$1
+  shift
+  if "$@"; then
+    echo "ok: $what"
+  else
+    echo "FAIL: $what"
+    failures=$((failures + 1))
+  fi
 }
+ended() { [ ! -e "/proc/$1" ]; }
 
 # Sources the library in a subshell of its own (its fail exits), and runs wine ARGUMENTS with
 # a deadline of SECONDS; prints what the subshell printed and its run_status.
@@ -34,20 +43,17 @@ deadline() (
 )
 
 out=$(deadline 20 0 3)
-[ "$out" = "run_status=3" ]
-check "a program that ends in time leaves its status ($out)" $?
+check "a program that ends in time leaves its status ($out)" test "$out" = "run_status=3"
 
 started=$SECONDS
 out=$(deadline 1 600 hang)
 status=$?
 took=$((SECONDS - started))
-[ "$status" -ne 0 ] && grep -q "^FAIL: 600 hang was still running after [0-9]* s" <<<"$out"
-check "a program that hangs fails the test, named ($out)" $?
-[ "$took" -lt 60 ]
-check "at its deadline, not at the program's end ($took s)" $?
+check "a program that hangs fails the test ($out)" test "$status" -ne 0
+check "and the failure names it" grep -q "^FAIL: 600 hang was still running after [0-9]* s" <<<"$out"
+check "at its deadline, not at the program's end ($took s)" test "$took" -lt 60
 pid=$(cat "$scratch/pid")
-for _ in $(seq 50); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
-[ ! -e "/proc/$pid" ]
-check "the hung program was ended" $?
+for _ in $(seq 50); do ended "$pid" && break; sleep 0.1; done
+check "the hung program was ended" ended "$pid"
 kill "$pid" 2>/dev/null || true
 exit "$failures"
