@@ -232,6 +232,27 @@ class LargeEditsTest : public QObject {
     QCOMPARE(box->text(), QStringLiteral("12"));
   }
 
+  // Every other button's release is Qt's: on X11 the left one offers what the mouse selected to
+  // a middle-button paste.
+  void mouseSelectionIsOffered() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to offer");
+    QLineEdit* box = Box(QStringLiteral("Text1"));
+    box->setText(QStringLiteral("1234"));
+    const auto at = [box](int position) {
+      box->setCursorPosition(position);
+      return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    };
+    const QPoint from = at(0);
+    const QPoint to = at(2);
+    QTest::mousePress(box, Qt::LeftButton, {}, from);
+    QTest::mouseMove(box, to);
+    QTest::mouseRelease(box, Qt::LeftButton, {}, to);
+    QCOMPARE(box->selectedText(), QStringLiteral("12"));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return clipboard->text(QClipboard::Selection) == QStringLiteral("12"); }));
+  }
+
   // The box's menu is Qt's own, entry for entry (texts, separators, what can be chosen), but its
   // Undo also takes back a large edit, which Qt's record does not hold.
   void menuIsQtsOwn_data() {
