@@ -36,7 +36,7 @@ LargeEdits::Change LargeEdits::Selection(const QLineEdit& box) {
 }
 
 void LargeEdits::Watch(QLineEdit* box, QObject* keysFrom) {
-  if (!boxes_.contains(keysFrom) && !boxes_.values().contains(box)) {
+  if (!boxes_.contains(box)) {
     connect(box, &QLineEdit::textEdited, this, [this, box] { edited_ = box; });
     connect(box, &QLineEdit::textChanged, this,
             [this, box](const QString& text) { Changed(box, text); });
@@ -88,19 +88,30 @@ bool LargeEdits::eventFilter(QObject* watched, QEvent* event) {
 
 bool LargeEdits::Edit(QLineEdit* box, const QKeyEvent& key) {
   if (key.matches(QKeySequence::Undo)) return TakeBack(box);
-  const bool selected = box->hasSelectedText();
+  if (key.matches(QKeySequence::Paste)) return Paste(box);
+  if (key.matches(QKeySequence::Cut)) return Cut(box);
+  if (!box->hasSelectedText()) return false;
+  if (key.key() == Qt::Key_Delete || key.key() == Qt::Key_Backspace) return Delete(box);
+  if (!IsTyping(key)) return false;
   Change change = Selection(*box);
-  if (key.matches(QKeySequence::Paste)) {
-    change.inserted = QGuiApplication::clipboard()->text();
-  } else if (key.matches(QKeySequence::Cut)) {
-    if (change.removed > kLargeEdit) QGuiApplication::clipboard()->setText(box->selectedText());
-  } else if (!selected) {
-    return false;
-  } else if (key.key() != Qt::Key_Delete && key.key() != Qt::Key_Backspace) {
-    if (!IsTyping(key)) return false;
-    change.inserted = key.text();
-  }
+  change.inserted = key.text();
   return Apply(box, change);
+}
+
+bool LargeEdits::Paste(QLineEdit* box) {
+  Change change = Selection(*box);
+  change.inserted = QGuiApplication::clipboard()->text();
+  return Apply(box, change);
+}
+
+bool LargeEdits::Cut(QLineEdit* box) {
+  if (box->selectionLength() <= kLargeEdit) return false;
+  QGuiApplication::clipboard()->setText(box->selectedText());
+  return Apply(box, Selection(*box));
+}
+
+bool LargeEdits::Delete(QLineEdit* box) {
+  return Apply(box, Selection(*box));
 }
 
 // Qt's own record has the small edits made since; once they are undone, the text is the one
@@ -142,52 +153,38 @@ bool LargeEdits::Apply(QLineEdit* box, const Change& change) {
   return true;
 }
 
-// Qt's own menu, with its Undo, Paste, Cut and Delete doing what the keys do here. The entries
-// are found by Qt's own texts, translated as the menu's are.
+// Qt's own menu, with its Undo, Paste, Cut and Delete doing what the keys do: the large edit
+// here, anything else Qt's own. The entries are found by Qt's own texts, translated as the
+// menu's are.
 void LargeEdits::ShowMenu(QLineEdit* box, const QPoint& at) {
+  struct Entry {
+    QString text;
+    bool (LargeEdits::*large)(QLineEdit*);
+    void (QLineEdit::*qts)();
+  };
+  const std::array<Entry, 4> entries{{
+      {QLineEdit::tr("&Undo"), &LargeEdits::TakeBack, &QLineEdit::undo},
+      {QLineEdit::tr("&Paste"), &LargeEdits::Paste, &QLineEdit::paste},
+      {QLineEdit::tr("Cu&t"), &LargeEdits::Cut, &QLineEdit::cut},
+      {QLineEdit::tr("Delete"), &LargeEdits::Delete, &QLineEdit::del},
+  }};
   QMenu* menu = box->createStandardContextMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  const std::array<std::pair<QString, void (LargeEdits::*)(QLineEdit*)>, 4> entries{{
-      {QLineEdit::tr("&Undo"), &LargeEdits::UndoFromMenu},
-      {QLineEdit::tr("&Paste"), &LargeEdits::PasteClipboard},
-      {QLineEdit::tr("Cu&t"), &LargeEdits::Cut},
-      {QLineEdit::tr("Delete"), &LargeEdits::Delete},
-  }};
   for (QAction* qts : menu->actions()) {
-    const QString entry = qts->text().section(QLatin1Char('\t'), 0, 0);
-    for (const auto& [text, edit] : entries) {
-      if (entry != text) continue;
+    const QString text = qts->text().section(QLatin1Char('\t'), 0, 0);
+    for (const Entry& entry : entries) {
+      if (text != entry.text) continue;
       auto* own = new QAction(qts->icon(), qts->text(), menu);
-      own->setEnabled(qts->isEnabled() || (edit == &LargeEdits::UndoFromMenu && CanTakeBack(box)));
-      connect(own, &QAction::triggered, this, [this, box, edit = edit] { (this->*edit)(box); });
+      own->setEnabled(qts->isEnabled() ||
+                      (entry.large == &LargeEdits::TakeBack && CanTakeBack(box)));
+      connect(own, &QAction::triggered, this, [this, box, entry] {
+        if (!(this->*entry.large)(box)) (box->*entry.qts)();
+      });
       menu->insertAction(qts, own);
       menu->removeAction(qts);
     }
   }
   menu->popup(at);
-}
-
-void LargeEdits::UndoFromMenu(QLineEdit* box) {
-  if (!TakeBack(box)) box->undo();
-}
-
-void LargeEdits::PasteClipboard(QLineEdit* box) {
-  Change change = Selection(*box);
-  change.inserted = QGuiApplication::clipboard()->text();
-  if (!Apply(box, change)) box->paste();
-}
-
-void LargeEdits::Cut(QLineEdit* box) {
-  if (box->selectionLength() <= kLargeEdit) {
-    box->cut();
-    return;
-  }
-  QGuiApplication::clipboard()->setText(box->selectedText());
-  Apply(box, Selection(*box));
-}
-
-void LargeEdits::Delete(QLineEdit* box) {
-  if (!Apply(box, Selection(*box))) box->del();
 }
 
 // As Qt's own: where the press put the caret, over nothing selected.

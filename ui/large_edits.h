@@ -50,16 +50,16 @@ class LargeEdits : public QObject {
   };
   static Change Selection(const QLineEdit& box);
   bool Edit(QLineEdit* box, const QKeyEvent& key);
+  // Each does its edit here when it is large, and otherwise nothing, and says which: false leaves
+  // the edit to Qt.
   bool CanTakeBack(QLineEdit* box) const;
   bool TakeBack(QLineEdit* box);
-  // Does the change as one replacement, unless it is small enough for Qt's record: then it does
-  // nothing and says so, and the caller leaves the edit to Qt.
+  bool Paste(QLineEdit* box);
+  bool Cut(QLineEdit* box);
+  bool Delete(QLineEdit* box);
+  // Does the change as one replacement, unless it is small enough for Qt's record.
   bool Apply(QLineEdit* box, const Change& change);
   void ShowMenu(QLineEdit* box, const QPoint& at);
-  void UndoFromMenu(QLineEdit* box);
-  void PasteClipboard(QLineEdit* box);
-  void Cut(QLineEdit* box);
-  void Delete(QLineEdit* box);
   bool PasteSelection(QLineEdit* box, const QMouseEvent& release);
   bool Drop(QLineEdit* box, QDropEvent& drop);
   void Changed(QLineEdit* box, const QString& text);

@@ -54,6 +54,12 @@ class LargeEditsTest : public QObject {
     return shown && QTest::qWaitForWindowExposed(menu) ? menu : nullptr;
   }
   static QPoint InTheBox(const QWidget* box) { return {4, box->height() / 2}; }
+  // The point of the box between the characters before and after `position`; the caret goes
+  // there.
+  static QPoint PointAt(QLineEdit* box, int position) {
+    box->setCursorPosition(position);
+    return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+  }
   // Clicks the entry of the menu that reads `entry` (Qt's own text, before the shortcut). The
   // menu is then gone, not only hidden: a right click must not leave a menu behind.
   static void Choose(QMenu* shown, const QString& entry) {
@@ -177,8 +183,7 @@ class LargeEditsTest : public QObject {
     box->setText(QStringLiteral("12"));
     // Qt Test has no drag: these are the events a drag from another program brings, its entry
     // (which makes the box the drop's target) and its drop between the two characters.
-    box->setCursorPosition(1);
-    const QPoint point = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    const QPoint point = PointAt(box, 1);
     box->setCursorPosition(2);
     QMimeData data;
     data.setText(Sevens(size));
@@ -216,8 +221,7 @@ class LargeEditsTest : public QObject {
     if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to paste");
     QLineEdit* box = Box(QStringLiteral("Text1"));
     box->setText(QStringLiteral("12"));
-    box->setCursorPosition(1);
-    const QPoint point = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    const QPoint point = PointAt(box, 1);
     box->setCursorPosition(2);
     clipboard->setText(Sevens(size), QClipboard::Selection);
     QVERIFY(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection).size() == size; }));
@@ -239,12 +243,8 @@ class LargeEditsTest : public QObject {
     if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to offer");
     QLineEdit* box = Box(QStringLiteral("Text1"));
     box->setText(QStringLiteral("1234"));
-    const auto at = [box](int position) {
-      box->setCursorPosition(position);
-      return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    };
-    const QPoint from = at(0);
-    const QPoint to = at(2);
+    const QPoint from = PointAt(box, 0);
+    const QPoint to = PointAt(box, 2);
     QTest::mousePress(box, Qt::LeftButton, {}, from);
     QTest::mouseMove(box, to);
     QTest::mouseRelease(box, Qt::LeftButton, {}, to);
