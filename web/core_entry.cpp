@@ -1,0 +1,57 @@
+// The page's one way into the core: the ten texts go in as UTF-8, exactly as the page's boxes
+// hold them, and the result text comes out. Nothing is read, added or formatted on the page's
+// side, so the page shows the digits the window shows.
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+#include "calc/calculation.h"
+#include "calc/number_text.h"
+
+namespace {
+
+// One text as the page hands it over: not NUL-terminated, since a pasted text may hold a NUL.
+struct PageText {
+  const char* bytes;
+  std::size_t size;
+};
+
+// The page's order of the ten texts: the straight length, the diameter, the counts in the
+// window's row order.
+constexpr std::size_t kStraightLength = 0;
+constexpr std::size_t kDiameter = 1;
+constexpr std::size_t kFirstCount = 2;
+
+std::string Text(const PageText& text) {
+  return text.size == 0 ? std::string() : std::string(text.bytes, text.size);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The number of PageText slots the page fills, in the order above.
+std::size_t kolvaran_text_count() {
+  return kFirstCount + kolvaran::kFittingKindCount;
+}
+
+// Calculates from texts[0 .. kolvaran_text_count()) and writes the result text into result,
+// NUL-terminated, truncated to capacity; returns the result text's length in bytes. The result
+// is at most 14 bytes ("-1.234567E+38"), so 32 bytes always hold it.
+std::size_t kolvaran_calculate(const PageText* texts, char* result, std::size_t capacity) {
+  kolvaran::CalculationInput input;
+  input.StraightLengthText = Text(texts[kStraightLength]);
+  input.DiameterText = Text(texts[kDiameter]);
+  for (std::size_t kind = 0; kind < kolvaran::kFittingKindCount; ++kind) {
+    input.CountTexts[kind] = Text(texts[kFirstCount + kind]);
+  }
+  kolvaran::CalculationState state;
+  const std::string text = kolvaran::FormatSingle(kolvaran::Calculate(input, state));
+  if (capacity == 0) return text.size();
+  const std::size_t kept = text.size() < capacity ? text.size() : capacity - 1;
+  std::memcpy(result, text.data(), kept);
+  result[kept] = '\0';
+  return text.size();
+}
+
+}  // extern "C"
