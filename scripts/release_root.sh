@@ -11,6 +11,10 @@ KOLVARAN_RELEASES=(bookworm trixie)
 # host: the newest, whose Qt is a long-term-support release.
 # shellcheck disable=SC2034 # read by the scripts that source this file
 KOLVARAN_WINDOWS_RELEASE=${KOLVARAN_RELEASES[-1]}
+# The release whose emscripten (Debian 12's cannot build the core), node and browsers make and
+# test the web edition, whatever the host.
+# shellcheck disable=SC2034 # read by the scripts that source this file
+KOLVARAN_WEB_RELEASE=${KOLVARAN_RELEASES[-1]}
 
 host_release() {
   (. /etc/os-release && echo "$VERSION_CODENAME")

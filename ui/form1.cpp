@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <limits>
 
 #include "calc/number_text.h"
@@ -22,6 +23,11 @@
 namespace kolvaran::ui {
 namespace {
 
+QRect Pixels(const TwipsBox& box) {
+  const PixelBox pixels = box.Pixels();
+  return {pixels.left, pixels.top, pixels.width, pixels.height};
+}
+
 // Named before it holds text: the text's change event makes Qt pick the label's accessible
 // interface, and for some labels the window's own interface goes by the name.
 QLabel* AddLabel(QWidget* parent, const char* name, const QRect& geometry, const char* text) {
@@ -33,13 +39,13 @@ QLabel* AddLabel(QWidget* parent, const char* name, const QRect& geometry, const
 }
 
 QLabel* AddLabel(QWidget* parent, const LabelLayout& layout) {
-  return AddLabel(parent, layout.name, layout.box.Pixels(), layout.text);
+  return AddLabel(parent, layout.name, Pixels(layout.box), layout.text);
 }
 
 QLineEdit* AddTextBox(QWidget* parent, const char* name, const TwipsBox& box) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(box.Pixels());
+  edit->setGeometry(Pixels(box));
   return edit;
 }
 
@@ -104,7 +110,7 @@ Form1::~Form1() = default;
 void Form1::CreateControls() {
   combo1_ = new ListField(this);
   combo1_->setObjectName(QStringLiteral("Combo1"));
-  combo1_->setGeometry(kCombo1Box.Pixels());
+  combo1_->setGeometry(Pixels(kCombo1Box));
   combo1_->setEditable(true);
   // Typed text is a diameter of its own: never added to the list, never completed from it
   // (inline completion would turn a typed "13" into the DN 125 entry).
@@ -131,20 +137,20 @@ void Form1::CreateControls() {
   for (std::size_t row = 0; row < kFittingRows.size(); ++row) {
     const FittingRowLayout& fitting = kFittingRows[row];
     QLabel* caption =
-        AddLabel(this, fitting.captionName, FittingCaptionBox(row, fitting.captionWidth).Pixels(),
+        AddLabel(this, fitting.captionName, Pixels(FittingCaptionBox(row, fitting.captionWidth)),
                  fitting.caption);
     QLineEdit* count = AddTextBox(this, fitting.countName, FittingCountBox(row));
     count->setText(QString::fromLatin1(kInitialCount));
     count->setMaxLength(kCountMaxLength);
     Describe(count, caption, kCountUnit);
-    AddLabel(this, fitting.unitName, FittingUnitBox(row).Pixels(), kCountUnit);
+    AddLabel(this, fitting.unitName, Pixels(FittingUnitBox(row)), kCountUnit);
     countBoxes_[static_cast<std::size_t>(fitting.kind)] = count;
   }
 
   auto* frame1 = new QGroupBox(this);
   frame1->setObjectName(QStringLiteral("Frame1"));
   frame1->setTitle(QString::fromUtf8(kFrame1Caption));
-  frame1->setGeometry(kFrame1Box.Pixels());
+  frame1->setGeometry(Pixels(kFrame1Box));
   // The caption sits on the frame's top line, so the result box below it stays inside the frame
   // (styles that draw the caption above the frame would push the line onto the result box).
   // A label draws no focus of its own; the result shows it in its border when a screen reader
@@ -153,7 +159,7 @@ void Form1::CreateControls() {
       "QGroupBox#Frame1 { border: 1px solid palette(mid); border-radius: 2px; margin-top: 7px; }"
       "QGroupBox#Frame1::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"
       "QLabel#Label10:focus { border: 1px solid palette(highlight); }"));
-  label10_ = AddLabel(frame1, "Label10", kLabel10Box.Pixels(), "");
+  label10_ = AddLabel(frame1, "Label10", Pixels(kLabel10Box), "");
   label10_->setFrameStyle(QFrame::Box | QFrame::Plain);
   label10_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label10_->setFont(ResultFont());
@@ -165,7 +171,7 @@ void Form1::CreateControls() {
 
   command1_ = new QPushButton(QString::fromUtf8(kCommand1Text), this);
   command1_->setObjectName(QStringLiteral("Command1"));
-  command1_->setGeometry(kCommand1Box.Pixels());
+  command1_->setGeometry(Pixels(kCommand1Box));
   command1_->setAutoDefault(false);
   command1_->setDefault(false);
   command1_->installEventFilter(this);

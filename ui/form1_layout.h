@@ -1,9 +1,10 @@
 // Where every control of the main window stands, in twips (1/1440 inch), and its fixed texts.
-// Positions are fixed: resizing the window moves nothing.
+// Positions are fixed: resizing the window moves nothing. Free of Qt, since the web page is made
+// from the same texts and places.
 #pragma once
 
-#include <QRect>
 #include <array>
+#include <cstddef>
 
 #include "calc/size_classes.h"
 
@@ -14,16 +15,21 @@ constexpr int TwipsToPixels(int twips) {
   return (twips + 7) / 15;
 }
 
-constexpr QRect TwipsRect(int left, int top, int width, int height) {
-  return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
-}
+struct PixelBox {
+  int left;
+  int top;
+  int width;
+  int height;
+};
 
 struct TwipsBox {
   int left;
   int top;
   int width;
   int height;
-  constexpr QRect Pixels() const { return TwipsRect(left, top, width, height); }
+  constexpr PixelBox Pixels() const {
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+  }
 };
 
 inline constexpr int kClientWidthTwips = 6555;
