@@ -46,7 +46,12 @@ async function launch(options = {}) {
     env: { ...process.env, LANG: process.env.LANG || "C.UTF-8", LANGUAGE: language.replace("-", "_") },
     ...options,
   });
-  browser.once("disconnected", () => fs.rmSync(profile, { recursive: true, force: true }));
+  // The profile goes once the browser has ended and written its last file into it.
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+  };
   return browser;
 }
 

@@ -42,7 +42,8 @@ after(async () => {
 });
 
 async function axe(page) {
-  await page.addScriptTag({ path: require.resolve("axe-core") });
+  // Evaluated as the debugger does, past the page's policy, which rightly refuses injected scripts.
+  await page.evaluate(fs.readFileSync(require.resolve("axe-core"), "utf8"));
   return page.evaluate(async () => {
     const found = await window.axe.run(document);
     return found.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`);

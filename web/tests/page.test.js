@@ -18,6 +18,15 @@ after(async () => {
   await server?.close();
 });
 
+// The number of requests once none has come for half a second.
+async function settled(requests) {
+  for (let count = -1; count !== requests.length;) {
+    count = requests.length;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+  }
+  return requests.length;
+}
+
 async function freshPage() {
   return b.open(browser, server.url);
 }
@@ -156,7 +165,7 @@ describe(`the page in ${b.browserName} (${b.language})`, () => {
     await b.retype(page, "Text1", "10");
     assert.equal((await b.result(page)).digits, " 53.6", "an edit changed the result");
     await page.focus("#Command1");
-    await page.keyboard.press("Space");
+    await page.keyboard.press(" ");
     await page.waitForFunction(() => document.querySelector("#Label10 .digits").textContent === " 38.1");
     b.assertQuiet(problems);
     await page.close();
@@ -188,8 +197,8 @@ describe(`the page in ${b.browserName} (${b.language})`, () => {
     await b.retype(page, "Text3", "");
     await page.evaluate(() => document.getElementById("Text3").focus());
     // insertText is the path of a paste and of an input method: the browser's own limit holds.
-    const session = await page.createCDPSession?.();
-    if (session && b.browserName === "chromium") {
+    if (b.browserName === "chromium") {
+      const session = await page.createCDPSession();
       await session.send("Input.insertText", { text: "98765" });
       assert.equal(await page.$eval("#Text3", (box) => box.value), "987");
     }
@@ -200,13 +209,14 @@ describe(`the page in ${b.browserName} (${b.language})`, () => {
   test("no request and nothing stored after loading", async () => {
     const { page, problems } = await freshPage();
     await page.evaluate(() => navigator.serviceWorker?.ready);
-    const requestsBefore = server.requests.length;
+    // Loading ends when the worker has its files and the browser its own checks of it.
+    const requestsBefore = await settled(server.requests);
     const seen = [];
     page.on("request", (request) => seen.push(request.url()));
     await b.fill(page, b.WORKED_EXAMPLE);
     await b.calculate(page);
     assert.deepEqual(seen, []);
-    assert.equal(server.requests.length, requestsBefore);
+    assert.deepEqual(server.requests.slice(requestsBefore), []);
     const stored = await page.evaluate(async () => ({
       local: localStorage.length,
       session: sessionStorage.length,
