@@ -70,11 +70,13 @@ describe("the page's layouts", () => {
       await b.fill(page, b.WORKED_EXAMPLE);
       await b.calculate(page);
       assert.deepEqual(await clipped(page), []);
+      assert.deepEqual(await axe(page), []);
+      await shoot(page, layout);
       // The list open too, so that its entries are checked and seen.
       await page.click("#Combo1-opener");
       assert.deepEqual(await axe(page), []);
       assert.deepEqual(await clipped(page), []);
-      await shoot(page, layout);
+      await shoot(page, `${layout}-list`);
       b.assertQuiet(problems);
       await page.close();
     });
