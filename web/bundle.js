@@ -1,8 +1,9 @@
 "use strict";
 // Puts the page together, twice: as a folder for any static web server (with its manifest and
 // service worker, so that a phone can install it and use it offline), and as one self-contained
-// kolvaran.html with the WebAssembly inside, which works when opened from a file. Each gets a
-// Content-Security-Policy that allows its own files, or its own inline parts, and nothing else.
+// kolvaran.html, which works when opened from a file. Both pages carry their style, scripts and
+// WebAssembly inside, and a Content-Security-Policy that allows those and the folder's own files
+// and nothing else.
 // Usage: node bundle.js SOURCES GENERATED CORE-JS CORE-WASM ICON-SVG ICON-PNG SITE SINGLE-FILE
 const crypto = require("node:crypto");
 const fs = require("node:fs");
@@ -31,21 +32,33 @@ const script = read(path.join(sources, "core_bridge.js")) + read(path.join(sourc
 const core = read(coreJs);
 const policyCommon = "default-src 'none'; base-uri 'none'; form-action 'none'";
 
+// One page holds its style, its scripts and the WebAssembly: a page that needs one request is
+// ready soonest, and the same bytes serve the folder and the single file. The policy allows
+// exactly these inline parts, by their hashes.
+function inlinePage({ head, icon, served }) {
+  const style = css.replaceAll("url(kolvaran.svg)", `url("${icon}")`);
+  const wasm = fs.readFileSync(coreWasm).toString("base64");
+  const own = served ? "img-src 'self'; manifest-src 'self'; worker-src 'self'" : "img-src data:";
+  return fill(page, {
+    POLICY: `${policyCommon}; script-src 'sha256-${sha256(core)}' 'sha256-${sha256(script)}' ` +
+      `'wasm-unsafe-eval'; style-src 'sha256-${sha256(style)}'; ${own}`,
+    HEAD: `${head}<style>${style}</style>`,
+    // A data block: the browser keeps its text and runs nothing of it.
+    SCRIPTS: `<script type="application/octet-stream" id="kolvaran-core-wasm">${wasm}</script>\n` +
+      `<script>${core}</script>\n<script>${script}</script>`,
+  });
+}
+
 function writeSite() {
   fs.rmSync(site, { recursive: true, force: true });
   fs.mkdirSync(site, { recursive: true });
   const files = {
-    "index.html": fill(page, {
-      POLICY: `${policyCommon}; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; ` +
-        "img-src 'self'; connect-src 'self'; manifest-src 'self'; worker-src 'self'",
-      HEAD: '<link rel="icon" href="kolvaran.svg" type="image/svg+xml">\n' +
-        '<link rel="manifest" href="manifest.webmanifest">\n<link rel="stylesheet" href="kolvaran.css">',
-      SCRIPTS: '<script src="kolvaran-core.js"></script>\n<script src="kolvaran.js"></script>',
+    "index.html": inlinePage({
+      head: '<link rel="icon" href="kolvaran.svg" type="image/svg+xml">\n' +
+        '<link rel="manifest" href="manifest.webmanifest">\n',
+      icon: "kolvaran.svg",
+      served: true,
     }),
-    "kolvaran.css": css,
-    "kolvaran.js": script,
-    "kolvaran-core.js": core,
-    "kolvaran-core.wasm": fs.readFileSync(coreWasm),
     "kolvaran.svg": fs.readFileSync(iconSvg),
     "kolvaran.png": fs.readFileSync(iconPng),
     "manifest.webmanifest": read(path.join(generated, "manifest.webmanifest")),
@@ -62,16 +75,11 @@ function writeSite() {
 
 function writeSingleFile() {
   const icon = dataUri("image/svg+xml", fs.readFileSync(iconSvg));
-  const style = css.replaceAll("url(kolvaran.svg)", `url("${icon}")`);
-  const wasm = Buffer.from(fs.readFileSync(coreWasm)).toString("base64");
   fs.mkdirSync(path.dirname(single), { recursive: true });
-  fs.writeFileSync(single, fill(page, {
-    POLICY: `${policyCommon}; script-src 'sha256-${sha256(core)}' 'sha256-${sha256(script)}' ` +
-      `'wasm-unsafe-eval'; style-src 'sha256-${sha256(style)}'; img-src data:`,
-    HEAD: `<link rel="icon" href="${icon}" type="image/svg+xml">\n<style>${style}</style>`,
-    // A data block: the browser keeps its text and runs nothing of it.
-    SCRIPTS: `<script type="application/octet-stream" id="kolvaran-core-wasm">${wasm}</script>\n` +
-      `<script>${core}</script>\n<script>${script}</script>`,
+  fs.writeFileSync(single, inlinePage({
+    head: `<link rel="icon" href="${icon}" type="image/svg+xml">\n`,
+    icon,
+    served: false,
   }));
 }
 

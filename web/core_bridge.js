@@ -10,9 +10,9 @@ const KolvaranCore = (() => {
   const RESULT_BYTES = 32;
   // UTF-8 takes at most three bytes for each UTF-16 unit of a JavaScript string.
   const MOST_BYTES_PER_UNIT = 3;
+  const ASCII_END = 0x80;
 
   const encoder = new TextEncoder();
-  const decoder = new TextDecoder();
 
   function fromBase64(text) {
     const bytes = atob(text.trim());
@@ -21,40 +21,61 @@ const KolvaranCore = (() => {
     return out;
   }
 
-  function calculate(core, count, texts) {
-    if (texts.length !== count) {
-      throw new RangeError(`the core takes ${count} texts, not ${texts.length}`);
+  // Writes a text's UTF-8 bytes at heap[at] and returns their number. A calculation's texts
+  // are short and plain, and copied by hand sooner than the encoder is called.
+  function put(heap, at, text) {
+    for (let i = 0; i < text.length; ++i) {
+      const unit = text.charCodeAt(i);
+      if (unit >= ASCII_END) return encoder.encodeInto(text, heap.subarray(at)).written;
+      heap[at + i] = unit;
     }
-    let room = count * SLOT_BYTES + RESULT_BYTES;
-    for (const text of texts) room += text.length * MOST_BYTES_PER_UNIT;
-    const block = core._malloc(room);
-    if (block === 0) throw new RangeError("the texts do not fit into the core's memory");
-    try {
-      // Taken after _malloc, which may have grown the memory and so replaced the view.
-      const heap = core.HEAPU8;
-      const slots = new DataView(heap.buffer, block, count * SLOT_BYTES);
-      const result = block + count * SLOT_BYTES;
-      let at = result + RESULT_BYTES;
-      texts.forEach((text, index) => {
-        const { written } = encoder.encodeInto(text, heap.subarray(at));
-        slots.setUint32(index * SLOT_BYTES, at, true);
-        slots.setUint32(index * SLOT_BYTES + 4, written, true);
-        at += written;
-      });
-      const length = core._kolvaran_calculate(block, result, RESULT_BYTES);
-      return decoder.decode(heap.subarray(result, result + Math.min(length, RESULT_BYTES - 1)));
-    } finally {
-      core._free(block);
-    }
+    return text.length;
   }
 
-  // The single-file page carries the WebAssembly inside it; the folder's page fetches it.
+  // One calculation's texts are laid out in one block of the core's memory, kept from one
+  // calculation to the next and grown when a longer text needs it.
+  function bridge(core, count) {
+    let block = 0;
+    let room = 0;
+    function reserve(bytes) {
+      if (bytes <= room) return;
+      core._free(block);
+      block = core._malloc(bytes);
+      room = block === 0 ? 0 : bytes;
+      if (block === 0) throw new RangeError("the texts do not fit into the core's memory");
+    }
+    return (texts) => {
+      if (texts.length !== count) {
+        throw new RangeError(`the core takes ${count} texts, not ${texts.length}`);
+      }
+      let bytes = count * SLOT_BYTES + RESULT_BYTES;
+      for (let index = 0; index < count; ++index) bytes += texts[index].length * MOST_BYTES_PER_UNIT;
+      reserve(bytes);
+      // Taken after reserve(), whose _malloc may have grown the memory and so replaced the views.
+      const heap = core.HEAPU8;
+      const slots = core.HEAPU32;
+      const result = block + count * SLOT_BYTES;
+      let at = result + RESULT_BYTES;
+      for (let index = 0, slot = block >> 2; index < count; ++index, slot += 2) {
+        const written = put(heap, at, texts[index]);
+        slots[slot] = at;
+        slots[slot + 1] = written;
+        at += written;
+      }
+      const end = result + Math.min(core._kolvaran_calculate(block, result, RESULT_BYTES), RESULT_BYTES - 1);
+      // The core's result texts are ASCII.
+      let text = "";
+      for (let i = result; i < end; ++i) text += String.fromCharCode(heap[i]);
+      return text;
+    };
+  }
+
+  // The WebAssembly comes inside the page, so that one request brings all of it.
   async function load() {
-    const inside = document.getElementById("kolvaran-core-wasm");
-    const options = inside ? { wasmBinary: fromBase64(inside.textContent) } : {};
-    const core = await createKolvaranCore(options);
+    const wasmBinary = fromBase64(document.getElementById("kolvaran-core-wasm").textContent);
+    const core = await createKolvaranCore({ wasmBinary });
     const count = core._kolvaran_text_count();
-    return { textCount: count, calculate: (texts) => calculate(core, count, texts) };
+    return { textCount: count, calculate: bridge(core, count) };
   }
 
   return { load };

@@ -119,7 +119,9 @@
     const texts = TEXT_BOXES.map((id) => byId(id).value);
     ready.then((core) => show(core.calculate(texts)));
   });
+  // The moment the first calculation can be made, for the tests and the benchmark.
   ready.then(() => {
+    performance.mark("kolvaran-ready");
     document.documentElement.dataset.ready = "true";
   });
 
