@@ -14,11 +14,8 @@ mkdir -p "$scratch"
 
 clone=$scratch/kolvaran
 git clone --quiet "$source_folder" "$clone"
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
+# shellcheck source=../../scripts/tests/fail.sh
+. "$(dirname "$0")/../../scripts/tests/fail.sh"
 # The time and user variations need faketime's and a second user's set-up, the file-order one
 # FUSE and the host-name one a namespace of their own; the commit's time is checked below.
 export KOLVARAN_BUILD_LOG=$scratch/build.log
