@@ -5,7 +5,8 @@
 # fails on anything left behind. Given the package of the release before, piuparts also installs
 # that one through apt and upgrades it to PACKAGE, as a system upgraded to RELEASE does. Both
 # start from images made from the machine's apt sources (release_root.sh). PACKAGE is the .deb,
-# or the folder that holds it. Exits with 77 when the check cannot run here, saying why.
+# or the folder that holds it. Exits with 77 when the check cannot run here (piuparts without
+# root; autopkgtest without root or subordinate IDs), saying why.
 # Usage: check_installed.sh autopkgtest|piuparts RELEASE PACKAGE SCRATCH [PREVIOUS.deb]
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/common.sh"
@@ -25,19 +26,26 @@ started=$SECONDS
 status=0
 
 if [ "$check" = autopkgtest ]; then
-  git -C "$KOLVARAN_ROOT" archive --prefix=source/ HEAD | tar -x -C "$scratch"
-  # mmdebstrap leaves no package lists behind. autopkgtest's own unshare backend maps the
-  # caller's subordinate IDs (/etc/subuid) into a user namespace of the release's image.
+  # autopkgtest's own unshare backend maps the caller's subordinate IDs (/etc/subuid) into a user
+  # namespace of the release's image. Without a range, or where the kernel makes no user
+  # namespace (in a chroot or a container): its null backend inside a throwaway root of our own,
+  # autopkgtest in it.
   if unshare --user --map-auto --map-root-user true 2>/dev/null; then
-    backend="the unshare backend"
+    backend=unshare
+  elif as_root_of_roots true 2>/dev/null; then
+    backend=null
+  else
+    echo "SKIPPED: autopkgtest needs root, or a subordinate ID range (/etc/subuid) for a user namespace"
+    exit 77
+  fi
+  git -C "$KOLVARAN_ROOT" archive --prefix=source/ HEAD | tar -x -C "$scratch"
+  # mmdebstrap leaves no package lists behind.
+  if [ "$backend" = unshare ]; then
     image=$(ensure_image "$release" apt ca-certificates)
     autopkgtest --no-built-binaries --output-dir "$scratch/autopkgtest" \
       --setup-commands='apt-get -q update >/dev/null' "$deb" "$scratch/source" -- \
       unshare --release "$release" --tarball "$image" || status=$?
   else
-    # Without a subordinate ID range, or where the kernel makes no user namespace (in a chroot or
-    # a container): the null backend inside a throwaway root of our own, autopkgtest in it.
-    backend="the null backend in a root of its own"
     image=$(ensure_image "$release" apt ca-certificates,autopkgtest)
     root=$scratch/root
     unpack_image "$image" "$root"
@@ -47,7 +55,7 @@ if [ "$check" = autopkgtest ]; then
       status=$?
     remove_root "$root"
   fi
-  echo "autopkgtest on Debian $release, $backend: status $status in $((SECONDS - started)) s"
+  echo "autopkgtest on Debian $release, $backend backend: status $status in $((SECONDS - started)) s"
   exit $status
 fi
 
