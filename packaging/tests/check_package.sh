@@ -5,20 +5,18 @@
 # where they differ if not); every time inside is the commit's; blhc finds every hardening flag
 # on every compile and link line of the build log; the program is hardened and stripped, its
 # debug symbols in the -dbgsym package under its build id; lintian finds nothing; exactly the
-# listed files under /usr, with the library dependencies dpkg-shlibdeps finds.
-# Usage: check_package.sh SOURCE-FOLDER EXPECTED-FILES SCRATCH
+# listed files under /usr, with the library dependencies dpkg-shlibdeps finds. A package that
+# passes is written to OUTPUT, where the checks of the installed package take it from.
+# Usage: check_package.sh SOURCE-FOLDER EXPECTED-FILES SCRATCH OUTPUT
 set -eu
-source_folder=$1 expected=$2 scratch=$3
-rm -rf "$scratch"
+source_folder=$1 expected=$2 scratch=$3 output=$4
+rm -rf "$scratch" "$output"
 mkdir -p "$scratch"
 
 clone=$scratch/kolvaran
 git clone --quiet "$source_folder" "$clone"
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
+# shellcheck source=../../scripts/tests/fail.sh
+. "$(dirname "$0")/../../scripts/tests/fail.sh"
 # The time and user variations need faketime's and a second user's set-up, the file-order one
 # FUSE and the host-name one a namespace of their own; the commit's time is checked below.
 export KOLVARAN_BUILD_LOG=$scratch/build.log
@@ -49,8 +47,9 @@ for package in "$deb" "$dbgsym"; do
     [ "$times" = "$commit_time" ] ||
       fail "$(basename "$package") $part: times are not all the commit's $commit_time: $times"
   done
+  # awk's fields drop the blank ar pads a one-digit day with: the day is compared unpadded.
   ar_times=$(TZ=UTC0 ar tv "$package" | awk '{ print $4, $5, $6, $7 }' | sort -u)
-  [ "$ar_times" = "$(TZ=UTC0 date -d "@$epoch" '+%b %e %H:%M %Y')" ] ||
+  [ "$ar_times" = "$(TZ=UTC0 date -d "@$epoch" '+%b %-d %H:%M %Y')" ] ||
     fail "$(basename "$package"): archive member times $ar_times are not the commit's"
 done
 
@@ -118,5 +117,7 @@ for soname in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widg
 done
 [ "$(dpkg-deb -f "$deb" Section)" = science ] || fail "the section is not science"
 
-[ $status -eq 0 ] && echo "the package is reproducible, hardened and lintian-clean"
-exit $status
+[ $status -eq 0 ] || exit $status
+mkdir -p "$output"
+cp "$out"/*.deb "$output"/
+echo "the package is reproducible, hardened and lintian-clean: $(cd "$output" && echo *.deb) in $output"

@@ -9,11 +9,8 @@ set -eu
 folder=$1 commands=$2 map=$3
 shift 3
 objdump=x86_64-w64-mingw32-objdump
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
+# shellcheck source=../../../scripts/tests/fail.sh
+. "$(dirname "$0")/../../../scripts/tests/fail.sh"
 
 # DllCharacteristics bits: HIGH_ENTROPY_VA 0x20, DYNAMIC_BASE 0x40, NX_COMPAT 0x100.
 files=$(cd "$folder" && find . -name '*.dll' -o -name '*.exe' | sed 's|^\./||' | LC_ALL=C sort)

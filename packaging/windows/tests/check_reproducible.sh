@@ -25,11 +25,8 @@ done
 epoch=$(git -C "$first" log -1 --format=%ct)
 echo "built $(git -C "$first" log -1 --format='%h (%ci)') in $first and $second"
 
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
+# shellcheck source=../../../scripts/tests/fail.sh
+. "$(dirname "$0")/../../../scripts/tests/fail.sh"
 
 out=$first/build/windows
 for file in "$out"/*.zip "$out"/*.exe "$out"/*.msi; do

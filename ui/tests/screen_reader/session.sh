@@ -11,6 +11,20 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 home=$1
 shift
 
+# The desktop's programs, and those the test names in KOLVARAN_SESSION_NEEDS, come with
+# debian/control's pkg.kolvaran.alltests profile: without one the test cannot run here, which is
+# a skip (77) that says why, not a failure of the program.
+missing=()
+for program in Xvfb xauth dbus-daemon dbus-send openbox xdotool gsettings \
+  /usr/libexec/at-spi-bus-launcher ${KOLVARAN_SESSION_NEEDS:-}; do
+  command -v "$program" >/dev/null || missing+=("$program")
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "SKIPPED: not installed: ${missing[*]} (apt-get build-dep -P pkg.kolvaran.alltests ./)"
+  exit 77
+fi
+
 rm -rf "$home"
 mkdir -p "$home"
 # Short, so that the socket paths inside stay within the length a socket address allows.
