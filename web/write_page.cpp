@@ -28,12 +28,23 @@ std::string Escaped(std::string_view text) {
   std::string out;
   for (const char c : text) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -57,9 +68,8 @@ std::string Caption(std::string_view caption) {
 // The window's twips as CSS pixels at 96 dots per inch, placed from the corner of the control's
 // own parent (the window, or the result's frame).
 std::string Place(std::string_view id, const PixelBox& box) {
-  return "  #" + std::string(id) + " { left: " + Number(box.left) + "px; top: " +
-         Number(box.top) + "px; width: " + Number(box.width) + "px; height: " +
-         Number(box.height) + "px; }\n";
+  return "  #" + std::string(id) + " { left: " + Number(box.left) + "px; top: " + Number(box.top) +
+         "px; width: " + Number(box.width) + "px; height: " + Number(box.height) + "px; }\n";
 }
 
 struct Page {
@@ -99,8 +109,9 @@ void AddField(Page& page, const Field& field, const std::string& control) {
 }
 
 std::string Described(const Field& field) {
-  return Attribute("aria-describedby",
-                   std::string_view(field.spokenUnit) == field.unitText ? field.unitName : DescriptionId(field));
+  return Attribute("aria-describedby", std::string_view(field.spokenUnit) == field.unitText
+                                           ? field.unitName
+                                           : DescriptionId(field));
 }
 
 // Typed numbers: no spelling, capitals or suggestions; a phone offers its number keys.
@@ -108,8 +119,8 @@ constexpr std::string_view kNumberBox =
     R"( type="text" autocomplete="off" autocapitalize="off" spellcheck="false")";
 
 std::string TextBox(const Field& field, std::string_view extra) {
-  return "      <input" + Attribute("id", field.id) + std::string(kNumberBox) +
-         std::string(extra) + Described(field) + ">\n";
+  return "      <input" + Attribute("id", field.id) + std::string(kNumberBox) + std::string(extra) +
+         Described(field) + ">\n";
 }
 
 // An editable list, as the ARIA combobox pattern without autocompletion: the list offers every
@@ -128,12 +139,11 @@ std::string DiameterList(const Field& field, std::string_view spokenName) {
          R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
          Attribute("aria-controls", std::string(field.id) + "-list") + Described(field) +
          ">\n        <button type=\"button\" tabindex=\"-1\" class=\"opener\"" +
-         Attribute("id", std::string(field.id) + "-opener") +
-         Attribute("aria-label", spokenName) + R"( aria-expanded="false")" +
-         Attribute("aria-controls", std::string(field.id) + "-list") +
+         Attribute("id", std::string(field.id) + "-opener") + Attribute("aria-label", spokenName) +
+         R"( aria-expanded="false")" + Attribute("aria-controls", std::string(field.id) + "-list") +
          "></button>\n        <ul role=\"listbox\" hidden" +
-         Attribute("id", std::string(field.id) + "-list") +
-         Attribute("aria-label", spokenName) + ">\n" + options + "        </ul>\n      </div>\n";
+         Attribute("id", std::string(field.id) + "-list") + Attribute("aria-label", spokenName) +
+         ">\n" + options + "        </ul>\n      </div>\n";
 }
 
 // The caption's words without its colon and doubled blanks, as the window names its box.
@@ -149,24 +159,24 @@ std::string Spoken(std::string_view caption) {
 }
 
 void AddUpperBlock(Page& page) {
-  const Field straightLength{"Text1",
-                             ui::kStraightLengthCaption,
-                             ui::kText1Box,
-                             ui::kStraightLengthUnit.name,
-                             ui::kStraightLengthUnit.text,
-                             ui::kStraightLengthUnit.box.Pixels(),
-                             ui::kStraightLengthDescription,
-                             "Text1"};
+  const Field straightLength{.id = "Text1",
+                             .caption = ui::kStraightLengthCaption,
+                             .box = ui::kText1Box,
+                             .unitName = ui::kStraightLengthUnit.name,
+                             .unitText = ui::kStraightLengthUnit.text,
+                             .unitBox = ui::kStraightLengthUnit.box.Pixels(),
+                             .spokenUnit = ui::kStraightLengthDescription,
+                             .placedId = "Text1"};
   // The window starts with the focus in the straight length.
   AddField(page, straightLength, TextBox(straightLength, R"( inputmode="decimal" autofocus)"));
-  const Field diameter{"Combo1",
-                       ui::kDiameterCaption,
-                       ui::kCombo1Box,
-                       ui::kDiameterUnit.name,
-                       ui::kDiameterUnit.text,
-                       ui::kDiameterUnit.box.Pixels(),
-                       ui::kDiameterDescription,
-                       "Combo1-field"};
+  const Field diameter{.id = "Combo1",
+                       .caption = ui::kDiameterCaption,
+                       .box = ui::kCombo1Box,
+                       .unitName = ui::kDiameterUnit.name,
+                       .unitText = ui::kDiameterUnit.text,
+                       .unitBox = ui::kDiameterUnit.box.Pixels(),
+                       .spokenUnit = ui::kDiameterDescription,
+                       .placedId = "Combo1-field"};
   AddField(page, diameter, DiameterList(diameter, Spoken(ui::kDiameterCaption.text)));
 }
 
@@ -184,19 +194,21 @@ void AddNote(Page& page) {
 // The result's frame and the button. The result is spoken whole ("Efektif Boru Uzunluğu
 // 53.6 metre") from a status region of its own; the digits drawn in the box are for the eye.
 void AddResultBlock(Page& page) {
-  page.form += "    <div id=\"Frame1\" class=\"frame\">\n"
-               "      <span class=\"frame-caption\" aria-hidden=\"true\">" +
-               Escaped(ui::kFrame1Caption) +
-               "</span>\n"
-               "      <div id=\"Label10\" class=\"result\"" +
-               Attribute("data-spoken-unit", ui::kResultUnitSpoken) + "><span class=\"digits\" "
-               "aria-hidden=\"true\"></span><span class=\"spoken\" role=\"status\">" +
-               Escaped(ui::kFrame1Caption) + " " + Escaped(ui::kResultEmptySpoken) +
-               "</span></div>\n      <span" + Attribute("id", ui::kResultUnit.name) +
-               " class=\"unit\" aria-hidden=\"true\">" + Escaped(ui::kResultUnit.text) +
-               "</span>\n    </div>\n";
-  page.form += "    <button type=\"button\" id=\"Command1\">" + Escaped(ui::kCommand1Text) +
-               "</button>\n";
+  page.form +=
+      "    <div id=\"Frame1\" class=\"frame\">\n"
+      "      <span class=\"frame-caption\" aria-hidden=\"true\">" +
+      Escaped(ui::kFrame1Caption) +
+      "</span>\n"
+      "      <div id=\"Label10\" class=\"result\"" +
+      Attribute("data-spoken-unit", ui::kResultUnitSpoken) +
+      "><span class=\"digits\" "
+      "aria-hidden=\"true\"></span><span class=\"spoken\" role=\"status\">" +
+      Escaped(ui::kFrame1Caption) + " " + Escaped(ui::kResultEmptySpoken) +
+      "</span></div>\n      <span" + Attribute("id", ui::kResultUnit.name) +
+      " class=\"unit\" aria-hidden=\"true\">" + Escaped(ui::kResultUnit.text) +
+      "</span>\n    </div>\n";
+  page.form +=
+      "    <button type=\"button\" id=\"Command1\">" + Escaped(ui::kCommand1Text) + "</button>\n";
   page.layout += Place("Frame1", ui::kFrame1Box.Pixels()) +
                  Place("Label10", ui::kLabel10Box.Pixels()) +
                  Place(ui::kResultUnit.name, ui::kResultUnit.box.Pixels()) +
@@ -209,23 +221,22 @@ void AddFittings(Page& page) {
   page.layout += Place(ui::kFittingsHeading.name, ui::kFittingsHeading.box.Pixels());
   for (const ui::LineLayout& line : ui::kLines) {
     page.form += "    <div" + Attribute("id", line.name) + " class=\"line\"></div>\n";
-    page.layout += Place(line.name, {ui::TwipsToPixels(line.fromX), ui::TwipsToPixels(line.y),
-                                     ui::TwipsToPixels(line.toX) - ui::TwipsToPixels(line.fromX),
-                                     1});
+    page.layout +=
+        Place(line.name, {ui::TwipsToPixels(line.fromX), ui::TwipsToPixels(line.y),
+                          ui::TwipsToPixels(line.toX) - ui::TwipsToPixels(line.fromX), 1});
   }
   for (std::size_t row = 0; row < ui::kFittingRows.size(); ++row) {
     const ui::FittingRowLayout& fitting = ui::kFittingRows[row];
-    const ui::LabelLayout caption{fitting.captionName,
-                                  ui::FittingCaptionBox(row, fitting.captionWidth),
-                                  fitting.caption};
-    const Field count{fitting.countName,
-                      caption,
-                      ui::FittingCountBox(row),
-                      fitting.unitName,
-                      ui::kCountUnit,
-                      ui::FittingUnitBox(row).Pixels(),
-                      ui::kCountUnit,
-                      fitting.countName};
+    const ui::LabelLayout caption{
+        fitting.captionName, ui::FittingCaptionBox(row, fitting.captionWidth), fitting.caption};
+    const Field count{.id = fitting.countName,
+                      .caption = caption,
+                      .box = ui::FittingCountBox(row),
+                      .unitName = fitting.unitName,
+                      .unitText = ui::kCountUnit,
+                      .unitBox = ui::FittingUnitBox(row).Pixels(),
+                      .spokenUnit = ui::kCountUnit,
+                      .placedId = fitting.countName};
     const std::string limit = " maxlength=\"" + Number(ui::kCountMaxLength) + "\"" +
                               Attribute("value", ui::kInitialCount) + " inputmode=\"decimal\"";
     AddField(page, count, TextBox(count, limit));
@@ -240,10 +251,10 @@ Page MakePage() {
   AddFittings(page);
   const PixelBox client{0, 0, ui::TwipsToPixels(ui::kClientWidthTwips),
                         ui::TwipsToPixels(ui::kClientHeightTwips)};
-  page.layout = "/* Written by kolvaran_write_page from the window's layout. */\n"
-                "@media (min-width: " +
-                Number(client.width + 24) + "px) {\n" + Place("Form1", client) + page.layout +
-                "}\n";
+  page.layout =
+      "/* Written by kolvaran_write_page from the window's layout. */\n"
+      "@media (min-width: " +
+      Number(client.width + 24) + "px) {\n" + Place("Form1", client) + page.layout + "}\n";
   return page;
 }
 
@@ -263,7 +274,8 @@ bool Read(const std::string& path, std::string& text) {
   if (file == nullptr) return false;
   std::array<char, 4096> block{};
   std::size_t got = 0;
-  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0) text.append(block.data(), got);
+  while ((got = std::fread(block.data(), 1, block.size(), file)) > 0)
+    text.append(block.data(), got);
   const bool ok = std::ferror(file) == 0;
   std::fclose(file);
   return ok;

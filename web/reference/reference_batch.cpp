@@ -64,8 +64,8 @@ int Time(const std::vector<std::vector<std::string>>& cases, long repeat) {
   const double each =
       took.count() / (static_cast<double>(repeat) * static_cast<double>(cases.size()));
   std::array<char, 64> text{};
-  char* end = std::to_chars(text.data(), text.data() + text.size(), each,
-                            std::chars_format::fixed, 1).ptr;
+  char* end =
+      std::to_chars(text.data(), text.data() + text.size(), each, std::chars_format::fixed, 1).ptr;
   std::string line(text.data(), end);
   end = std::to_chars(text.data(), text.data() + text.size(), bytes).ptr;
   // The lengths' sum keeps the calculations from being optimised away.
