@@ -126,7 +126,10 @@
   });
 
   // Only the folder's page, served over the web, has a manifest, and it works offline once seen.
-  if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator) {
+  // A page its worker already serves registers nothing: the browser itself looks for a new
+  // worker when the page is opened, and a registration would look again while the user works.
+  if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator &&
+    !navigator.serviceWorker.controller) {
     navigator.serviceWorker.register("service-worker.js");
   }
 })();

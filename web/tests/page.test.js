@@ -18,11 +18,11 @@ after(async () => {
   await server?.close();
 });
 
-// The number of requests once none has come for half a second.
+// The number of requests once none has come for a second.
 async function settled(requests) {
   for (let count = -1; count !== requests.length;) {
     count = requests.length;
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await new Promise((resolve) => setTimeout(resolve, 1000));
   }
   return requests.length;
 }
