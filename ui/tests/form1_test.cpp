@@ -869,6 +869,29 @@ class Form1Test : public QObject {
     QCOMPARE(box->text(), large);
   }
 
+  // A count box holds three characters, but a paste of thousands into it goes the large edits'
+  // way all the same: no record of a character each, and one Ctrl+Z back.
+  void largePasteIntoACountBoxIsOneUndoStep_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& name : kCountBoxes) QTest::newRow(qPrintable(name)) << name;
+  }
+  void largePasteIntoACountBoxIsOneUndoStep() {
+    if (!HasKeyboardFocus() || !HasClipboard()) QSKIP("no keyboard focus or clipboard here");
+    QFETCH(QString, name);
+    QLineEdit* box = Edit(name);
+    Type(box, QStringLiteral("12"));
+    QTest::keyClick(box, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(
+        QString(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('8')));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY2(box->text().startsWith(QStringLiteral("18")), qPrintable(box->text()));
+    QCOMPARE(box->text().size(), box->maxLength());
+    QVERIFY2(!box->isUndoAvailable(), "the paste went through the per-character record");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QCOMPARE(box->cursorPosition(), 1);
+  }
+
   // Closing a history leaves the caret and the selection where the user put them. A click on
   // the button takes the focus, and with it the box's selection; an assistive technology's press
   // leaves the focus, and the selection, in the box.
@@ -891,6 +914,9 @@ class Form1Test : public QObject {
     QTest::newRow("selected backwards")
         << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}
         << false << 2 << QStringLiteral(".5");
+    QTest::newRow("selected backwards, the last character")
+        << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left} << false << 3
+        << QStringLiteral("5");
   }
   void calculationKeepsCaretAndSelection() {
     if (!HasKeyboardFocus()) QSKIP("the compositor gives the window no keyboard focus");
