@@ -2,6 +2,7 @@
 // set its selection, its value and its name, edit it, measure its characters, scroll to a part
 // of it and act on it, each through the calls a screen reader's bridge makes.
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -32,6 +33,13 @@ struct Range {
 enum class Edit { Insert, Replace, Delete };
 
 const QString kDigits = QStringLiteral("12123");
+
+// Qt's interface for a widget as such, which the box's own one starts from.
+class PlainWidgetAccessible : public QAccessibleWidget {
+ public:
+  using QAccessibleWidget::QAccessibleWidget;
+  ~PlainWidgetAccessible() override = default;
+};
 
 }  // namespace
 
@@ -202,6 +210,25 @@ class TextInterfaceTest : public QObject {
     QCOMPARE(Accessible(box)->text(type), expected);
   }
 
+  // Its help and its shortcut are Qt's for a widget, in every kind of box: a reader asking for
+  // either must not hear the number again.
+  void helpAndAcceleratorAreQts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Text>("type");
+    for (const char* name : {"Text1", "Text4", "Combo1"}) {
+      QTest::addRow("%s, help", name) << name << QAccessible::Help;
+      QTest::addRow("%s, accelerator", name) << name << QAccessible::Accelerator;
+    }
+  }
+  void helpAndAcceleratorAreQts() {
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Text, type);
+    QLineEdit* box = kolvaran::ui::testing::FindTextBox(*form_, name);
+    box->setText(QStringLiteral("12"));
+    PlainWidgetAccessible qts(box, QAccessible::EditableText);
+    QCOMPARE(Accessible(box)->text(type), qts.text(type));
+  }
+
   // The bridge asks every object for its actions; a reader's focus action puts the focus there.
   void focusAction() {
     QLineEdit* count =
@@ -309,12 +336,19 @@ class TextInterfaceTest : public QObject {
   }
 
   // A character from beyond the first 65536 takes two offsets; the characters after it are
-  // still found at their own.
+  // still found at their own, never inside the pair.
+  void pointAfterASurrogatePair_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a mathematical digit, then a number")
+        << QString::fromUcs4(U"\U0001D7D9") + QStringLiteral("25.5");
+    QTest::newRow("an emoji, then a letter")
+        << QString::fromUcs4(U"\U0001F600") + QStringLiteral("a");
+  }
   void pointAfterASurrogatePair() {
+    QFETCH(QString, value);
     QLineEdit* edit = Text1();
-    const QString value = QString::fromUcs4(U"\U0001D7D9") + QStringLiteral("25.5");
     edit->setText(value);
-    QCOMPARE(value.size(), 6);
+    QVERIFY(value.at(0).isHighSurrogate());
     QAccessibleTextInterface* text = TextOf(edit);
     for (int offset = 2; offset < value.size(); ++offset) {
       const QRect rect = text->characterRect(offset);
