@@ -657,6 +657,30 @@ class AccessibilityTest : public QObject {
     }
   }
 
+  // The units and the heading are no captions: they keep Qt's interface for a label, read-only
+  // and with its image interface, as the same label in a window of no one's has it.
+  void otherLabelsKeepQtsInterface_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the diameter's unit") << "Label7";
+    QTest::newRow("the length's unit") << "Label6";
+    QTest::newRow("the fittings' heading") << "Label8";
+    QTest::newRow("the first count's unit") << "Label4";
+    QTest::newRow("the ball valves' unit") << "Label14";
+    QTest::newRow("the last count's unit") << "Label24";
+  }
+  void otherLabelsKeepQtsInterface() {
+    QFETCH(QString, name);
+    auto* label = Find<QLabel>(name);
+    QLabel twin(label->text());
+    QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(&twin);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(qts->imageInterface() != nullptr && qts->state().readOnly);
+    QVERIFY(accessible->imageInterface() != nullptr);
+    QVERIFY(accessible->state().readOnly);
+    QCOMPARE(accessible->role(), qts->role());
+    QCOMPARE(accessible->text(QAccessible::Name), qts->text(QAccessible::Name));
+  }
+
   // Editing through the interface is the box's own editing: the count limit holds.
   void editingKeepsTheLimit() {
     QLineEdit* count = Find<QLineEdit>(QStringLiteral("Text6"));

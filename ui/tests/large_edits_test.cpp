@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -16,6 +17,7 @@
 #include "ui/large_edits.h"
 #include "ui/shipped_fonts.h"
 #include "ui/tests/find_control.h"
+#include "ui/tests/placed.h"
 
 using kolvaran::ui::Form1;
 using kolvaran::ui::LargeEdits;
@@ -234,6 +236,47 @@ class LargeEditsTest : public QObject {
     QCOMPARE(box->isUndoAvailable(), size <= LargeEdits::kLargeEdit);
     Undo(box);
     QCOMPARE(box->text(), QStringLiteral("12"));
+  }
+
+  // A middle click on the list's own part, its arrow, is the list's and pastes nothing; on the
+  // box it pastes. The list's release is told from its box's by which object it is, wherever the
+  // two lie in memory: here a list of the test's own, with its box made on either side of it.
+  void middleClickOnTheListsArrowPastesNothing_data() {
+    QTest::addColumn<int>("listSlot");
+    QTest::addColumn<int>("boxSlot");
+    QTest::newRow("box below its list") << 1 << 0;
+    QTest::newRow("box above its list") << 0 << 1;
+  }
+  void middleClickOnTheListsArrowPastesNothing() {
+    using kolvaran::ui::testing::Place;
+    using kolvaran::ui::testing::Placed;
+    QFETCH(int, listSlot);
+    QFETCH(int, boxSlot);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to paste");
+    LargeEdits edits;
+    QWidget window;
+    auto* list = new (Place::BelowTheHeap, listSlot) Placed<QComboBox>(&window);
+    auto* box = new (Place::BelowTheHeap, boxSlot) Placed<QLineEdit>();
+    list->setLineEdit(box);
+    QCOMPARE(std::less<const void*>()(box, list), boxSlot < listSlot);
+    edits.Watch(box, list);
+    list->setGeometry(10, 10, 200, 30);
+    window.resize(220, 50);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setText(QStringLiteral("12"));
+    box->setCursorPosition(2);
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    clipboard->setText(large, QClipboard::Selection);
+    QVERIFY(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection) == large; }));
+    const QPoint arrow(list->width() - 6, list->height() / 2);
+    QVERIFY(!box->geometry().contains(arrow));
+    QTest::mouseClick(list, Qt::MiddleButton, {}, arrow);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QTest::mouseClick(box, Qt::MiddleButton, {}, PointAt(box, 2));
+    QCOMPARE(box->text(), QStringLiteral("12") + large);
   }
 
   // Every other button's release is Qt's: on X11 the left one offers what the mouse selected to
