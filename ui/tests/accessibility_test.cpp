@@ -11,15 +11,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "ui/form1.h"
 #include "ui/tests/find_control.h"
+#include "ui/tests/placed.h"
 
 using kolvaran::ui::Form1;
+using kolvaran::ui::testing::Place;
+using kolvaran::ui::testing::Placed;
 
 namespace {
 
@@ -91,6 +96,7 @@ void Hear(QAccessibleEvent* event) {
 Q_DECLARE_METATYPE(Query)
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Place)
 
 class AccessibilityTest : public QObject {
   Q_OBJECT
@@ -488,8 +494,25 @@ class AccessibilityTest : public QObject {
 
   // The list holds its entries and then the box, as Qt's interface has them, both ways round:
   // Orca 43 reads the list's value from the box, and a reader climbs from an entry to the list.
+  // It tells its parts, and other objects, by which object they are, wherever they lie in
+  // memory: with Qt's own entries, and with entries of the test's own below and above the box;
+  // the other objects lie below and above every part.
+  void diameterListHoldsItsEntriesAndItsBox_data() {
+    QTest::addColumn<bool>("ownEntries");
+    QTest::addColumn<Place>("entriesPlace");
+    QTest::newRow("Qt's own entries") << false << Place::BelowTheHeap;
+    QTest::newRow("entries below the box") << true << Place::BelowTheHeap;
+    QTest::newRow("entries above the box") << true << Place::AboveTheHeap;
+  }
   void diameterListHoldsItsEntriesAndItsBox() {
+    QFETCH(bool, ownEntries);
+    QFETCH(Place, entriesPlace);
     auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
+    if (ownEntries) {
+      combo->setView(new (entriesPlace, 0) Placed<QListView>());
+      const bool below = std::less<const void*>()(combo->view(), combo->lineEdit());
+      QCOMPARE(below, entriesPlace == Place::BelowTheHeap);
+    }
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(accessible->childCount(), 2);
     const QList<QObject*> parts = {combo->view(), combo->lineEdit()};
@@ -502,9 +525,12 @@ class AccessibilityTest : public QObject {
     }
     QCOMPARE(accessible->child(2), nullptr);
     QCOMPARE(accessible->child(-1), nullptr);
-    QAccessibleInterface* other =
-        QAccessible::queryAccessibleInterface(Find<QLineEdit>(QStringLiteral("Text1")));
-    QCOMPARE(accessible->indexOfChild(other), -1);
+    const std::unique_ptr<QLabel> low(new (Place::BelowTheHeap, 1) Placed<QLabel>());
+    const std::unique_ptr<QLabel> high(new (Place::AboveTheHeap, 1) Placed<QLabel>());
+    for (QWidget* other : {static_cast<QWidget*>(Find<QLineEdit>(QStringLiteral("Text1"))),
+                           static_cast<QWidget*>(low.get()), static_cast<QWidget*>(high.get())}) {
+      QCOMPARE(accessible->indexOfChild(QAccessible::queryAccessibleInterface(other)), -1);
+    }
   }
 
   // An assistive technology opens the list and closes it again by its action, and it opens as
