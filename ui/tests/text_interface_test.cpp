@@ -290,8 +290,11 @@ class TextInterfaceTest : public QObject {
         QVERIFY2(text->offsetAtPoint(QPoint(x, rect.center().y())) == offset, qPrintable(where));
       }
     }
-    QCOMPARE(text->characterRect(-1), QRect());
-    QCOMPARE(text->characterRect(static_cast<int>(value.size())), QRect());
+    // No character before the first or past the last, however far.
+    const int size = static_cast<int>(value.size());
+    for (const int outside : {-2, -1, size, size + 1}) {
+      QVERIFY2(text->characterRect(outside) == QRect(), qPrintable(QString::number(outside)));
+    }
     const QPoint outside = edit->mapToGlobal(QPoint(edit->width() + 5, edit->height() / 2));
     QCOMPARE(text->offsetAtPoint(outside), -1);
     const QRect last = text->characterRect(static_cast<int>(value.size()) - 1);
