@@ -18,13 +18,12 @@
 #include <functional>
 #include <memory>
 
-#include "ui/form1.h"
-#include "ui/tests/find_control.h"
 #include "ui/tests/placed.h"
+#include "ui/tests/window_test.h"
 
-using kolvaran::ui::Form1;
 using kolvaran::ui::testing::Place;
 using kolvaran::ui::testing::Placed;
+using kolvaran::ui::testing::PlainWidgetAccessible;
 
 namespace {
 
@@ -69,13 +68,6 @@ void SetPlatformAccessibility(bool active) {
   QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
 }
 
-// Qt's interface for a widget as such, which the window's own ones start from.
-class PlainWidgetAccessible : public QAccessibleWidget {
- public:
-  using QAccessibleWidget::QAccessibleWidget;
-  ~PlainWidgetAccessible() override = default;
-};
-
 // What the window tells an assistive technology, as a bridge would hear it.
 struct HeardEvent {
   QAccessible::Event type;
@@ -98,20 +90,10 @@ Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 Q_DECLARE_METATYPE(Answer)
 Q_DECLARE_METATYPE(Place)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-  template <typename T>
-  T* Find(const QString& name) const {
-    return kolvaran::ui::testing::FindControl<T>(*form_, name);
-  }
-  // The line edit that holds a control's text: the control itself or the diameter field's.
-  QLineEdit* Box(const QString& name) const {
-    if (auto* combo = form_->findChild<QComboBox*>(name)) return combo->lineEdit();
-    return Find<QLineEdit>(name);
-  }
   static QAccessibleTextInterface* TextOf(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     if (accessible == nullptr || accessible->textInterface() == nullptr) {
@@ -144,13 +126,8 @@ class AccessibilityTest : public QObject {
   QPushButton* Command1() const { return Find<QPushButton>(QStringLiteral("Command1")); }
 
  private slots:
-  void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
   void cleanup() {
-    form_.reset();
+    WindowTest::cleanup();
     QAccessible::installUpdateHandler(nullptr);
     heard.clear();
     SetPlatformAccessibility(false);

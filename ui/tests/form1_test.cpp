@@ -28,9 +28,7 @@
 #include "ui/large_edits.h"
 #include "ui/screen_reader.h"
 #include "ui/shipped_fonts.h"
-#include "ui/tests/find_control.h"
-
-using kolvaran::ui::Form1;
+#include "ui/tests/window_test.h"
 
 namespace {
 
@@ -55,16 +53,10 @@ const QStringList kCountBoxes = {
 
 }  // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-
-  template <typename T>
-  T* Find(const QString& name) const {
-    return kolvaran::ui::testing::FindControl<T>(*form_, name);
-  }
   QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
   QComboBox* Combo1() const { return Find<QComboBox>(QStringLiteral("Combo1")); }
   QPushButton* Command1() const { return Find<QPushButton>(QStringLiteral("Command1")); }
@@ -118,18 +110,6 @@ class Form1Test : public QObject {
       QVERIFY2(std::setlocale(LC_ALL, name.constData()) != nullptr, name.constData());
     }
   }
-  void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    // Wayland lets no client activate its own window: there, shown is all a test can wait for.
-    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
-      QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    } else {
-      QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-  }
-  void cleanup() { form_.reset(); }
-
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -764,9 +744,6 @@ class Form1Test : public QObject {
       texts << box->text();
     }
     return texts;
-  }
-  QLineEdit* Box(const QString& name) const {
-    return kolvaran::ui::testing::FindTextBox(*form_, name);
   }
 
   // Every box's undo reaches back to the last calculation and no further: the edits since then

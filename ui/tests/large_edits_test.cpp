@@ -13,27 +13,17 @@
 #include <memory>
 #include <utility>
 
-#include "ui/form1.h"
 #include "ui/large_edits.h"
 #include "ui/shipped_fonts.h"
-#include "ui/tests/find_control.h"
 #include "ui/tests/placed.h"
+#include "ui/tests/window_test.h"
 
-using kolvaran::ui::Form1;
 using kolvaran::ui::LargeEdits;
 
-class LargeEditsTest : public QObject {
+class LargeEditsTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-
-  QLineEdit* Box(const QString& name) const {
-    return kolvaran::ui::testing::FindTextBox(*form_, name);
-  }
-  QWidget* Keys(const QString& name) const {
-    return kolvaran::ui::testing::FindKeyTarget(*form_, name);
-  }
   static bool Shaped(const QLineEdit* box) {
     return (box->font().styleStrategy() & QFont::PreferNoShaping) == 0;
   }
@@ -80,24 +70,14 @@ class LargeEditsTest : public QObject {
     Choose(OpenMenu(box, InTheBox(box)), entry);
   }
 
-  void BothBoxes() {
-    QTest::addColumn<QString>("name");
-    for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
-  }
-
  private slots:
   void initTestCase() {
     kolvaran::ui::RegisterShippedFonts(QCoreApplication::applicationDirPath());
   }
   void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    // An X server without a window manager gives a new window no focus by itself.
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    WindowTest::init();
     QGuiApplication::clipboard()->clear();
   }
-  void cleanup() { form_.reset(); }
 
   // Up to kLargeEdit characters inserted or removed (a few, or just that many), Qt's own record
   // takes the edit; one more and
@@ -388,7 +368,7 @@ class LargeEditsTest : public QObject {
 
   // Drawing follows the text's length through every change, Qt's own one-character edits too:
   // unshaped only above the threshold.
-  void shapingFollowsTheLengthAcrossTheThreshold_data() { BothBoxes(); }
+  void shapingFollowsTheLengthAcrossTheThreshold_data() { AddLongBoxRows(); }
   void shapingFollowsTheLengthAcrossTheThreshold() {
     QFETCH(QString, name);
     QLineEdit* box = Box(name);
@@ -494,7 +474,7 @@ class LargeEditsTest : public QObject {
 
   // A read-only box is Qt's alone: a large selection is still selected and copied, and nothing
   // edits it.
-  void readOnlyBoxIsLeftToQt_data() { BothBoxes(); }
+  void readOnlyBoxIsLeftToQt_data() { AddLongBoxRows(); }
   void readOnlyBoxIsLeftToQt() {
     QFETCH(QString, name);
     QLineEdit* box = Box(name);

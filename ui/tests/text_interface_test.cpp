@@ -2,17 +2,13 @@
 // set its selection, its value and its name, edit it, measure its characters, scroll to a part
 // of it and act on it, each through the calls a screen reader's bridge makes.
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QtTest>
 #include <memory>
 
-#include "ui/form1.h"
-#include "ui/tests/find_control.h"
-
-using kolvaran::ui::Form1;
+#include "ui/tests/window_test.h"
 
 namespace {
 
@@ -34,13 +30,6 @@ enum class Edit { Insert, Replace, Delete };
 
 const QString kDigits = QStringLiteral("12123");
 
-// Qt's interface for a widget as such, which the box's own one starts from.
-class PlainWidgetAccessible : public QAccessibleWidget {
- public:
-  using QAccessibleWidget::QAccessibleWidget;
-  ~PlainWidgetAccessible() override = default;
-};
-
 }  // namespace
 
 Q_DECLARE_METATYPE(SelectionSteps)
@@ -55,15 +44,11 @@ char* toString(const Range& range) {
 }
 }  // namespace QTest
 
-class TextInterfaceTest : public QObject {
+class TextInterfaceTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-
-  QLineEdit* Text1() const {
-    return kolvaran::ui::testing::FindControl<QLineEdit>(*form_, QStringLiteral("Text1"));
-  }
+  QLineEdit* Text1() const { return Find<QLineEdit>(QStringLiteral("Text1")); }
   static QAccessibleInterface* Accessible(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     if (accessible == nullptr)
@@ -90,13 +75,6 @@ class TextInterfaceTest : public QObject {
   }
 
  private slots:
-  void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
-  void cleanup() { form_.reset(); }
-
   // The selection as a reader sets and reads it; the box holds one selection at most.
   void selection_data() {
     QTest::addColumn<SelectionSteps>("steps");
@@ -204,8 +182,7 @@ class TextInterfaceTest : public QObject {
   void diameterBoxTexts() {
     QFETCH(QAccessible::Text, type);
     QFETCH(QString, expected);
-    QLineEdit* box =
-        kolvaran::ui::testing::FindControl<QComboBox>(*form_, QStringLiteral("Combo1"))->lineEdit();
+    QLineEdit* box = Box(QStringLiteral("Combo1"));
     box->setText(QStringLiteral("53.0"));
     QCOMPARE(Accessible(box)->text(type), expected);
   }
@@ -223,16 +200,15 @@ class TextInterfaceTest : public QObject {
   void helpAndAcceleratorAreQts() {
     QFETCH(QString, name);
     QFETCH(QAccessible::Text, type);
-    QLineEdit* box = kolvaran::ui::testing::FindTextBox(*form_, name);
+    QLineEdit* box = Box(name);
     box->setText(QStringLiteral("12"));
-    PlainWidgetAccessible qts(box, QAccessible::EditableText);
+    kolvaran::ui::testing::PlainWidgetAccessible qts(box, QAccessible::EditableText);
     QCOMPARE(Accessible(box)->text(type), qts.text(type));
   }
 
   // The bridge asks every object for its actions; a reader's focus action puts the focus there.
   void focusAction() {
-    QLineEdit* count =
-        kolvaran::ui::testing::FindControl<QLineEdit>(*form_, QStringLiteral("Text4"));
+    QLineEdit* count = Find<QLineEdit>(QStringLiteral("Text4"));
     QAccessibleActionInterface* actions = Accessible(count)->actionInterface();
     QVERIFY(actions != nullptr);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
