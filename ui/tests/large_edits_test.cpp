@@ -234,8 +234,9 @@ class LargeEditsTest : public kolvaran::ui::testing::WindowTest {
     QFETCH(int, boxSlot);
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to paste");
-    LargeEdits edits;
     QWidget window;
+    // Gone before the boxes, as the window's own is: a member, it goes before the children.
+    LargeEdits edits;
     auto* list = new (Place::BelowTheHeap, listSlot) Placed<QComboBox>(&window);
     auto* box = new (Place::BelowTheHeap, boxSlot) Placed<QLineEdit>();
     list->setLineEdit(box);
