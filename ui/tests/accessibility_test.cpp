@@ -68,6 +68,9 @@ void SetPlatformAccessibility(bool active) {
   QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
 }
 
+// The diameter list's entries: Qt's own, or the test's, placed on either side of its box.
+enum class Entries { Qts, BelowTheBox, AboveTheBox };
+
 // What the window tells an assistive technology, as a bridge would hear it.
 struct HeardEvent {
   QAccessible::Event type;
@@ -88,7 +91,7 @@ void Hear(QAccessibleEvent* event) {
 Q_DECLARE_METATYPE(Query)
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 Q_DECLARE_METATYPE(Answer)
-Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(Entries)
 
 class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
@@ -472,23 +475,22 @@ class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
   // The list holds its entries and then the box, as Qt's interface has them, both ways round:
   // Orca 43 reads the list's value from the box, and a reader climbs from an entry to the list.
   // It tells its parts, and other objects, by which object they are, wherever they lie in
-  // memory: with Qt's own entries, and with entries of the test's own below and above the box;
-  // the other objects lie below and above every part.
+  // memory: with Qt's own entries, and with entries of the test's own below and above the box,
+  // and other objects on either side of them.
   void diameterListHoldsItsEntriesAndItsBox_data() {
-    QTest::addColumn<bool>("ownEntries");
-    QTest::addColumn<Place>("entriesPlace");
-    QTest::newRow("Qt's own entries") << false << Place::BelowTheHeap;
-    QTest::newRow("entries below the box") << true << Place::BelowTheHeap;
-    QTest::newRow("entries above the box") << true << Place::AboveTheHeap;
+    QTest::addColumn<Entries>("entries");
+    QTest::newRow("Qt's own entries") << Entries::Qts;
+    QTest::newRow("entries below the box") << Entries::BelowTheBox;
+    QTest::newRow("entries above the box") << Entries::AboveTheBox;
   }
   void diameterListHoldsItsEntriesAndItsBox() {
-    QFETCH(bool, ownEntries);
-    QFETCH(Place, entriesPlace);
+    QFETCH(Entries, entries);
     auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
-    if (ownEntries) {
-      combo->setView(new (entriesPlace, 0) Placed<QListView>());
-      const bool below = std::less<const void*>()(combo->view(), combo->lineEdit());
-      QCOMPARE(below, entriesPlace == Place::BelowTheHeap);
+    if (entries != Entries::Qts) {
+      const bool below = entries == Entries::BelowTheBox;
+      combo->setView(new (below ? Place::BelowTheHeap : Place::AboveTheHeap, 0)
+                         Placed<QListView>());
+      QCOMPARE(std::less<const void*>()(combo->view(), combo->lineEdit()), below);
     }
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(accessible->childCount(), 2);
