@@ -124,13 +124,17 @@ TEST(SizeClasses, TheTableCheckRefusesEachKindOfFault) {
     fault.apply(table);
     EXPECT_FALSE(SizeClassRowsAreWhole(table));
   }
-  // A zero length is what a missing cell used to read as; every kind's cell is checked.
-  for (std::size_t row = 0; row < SizeClassTable.size(); row += SizeClassTable.size() - 1) {
-    for (const FittingKind kind : kFittingKinds) {
-      SCOPED_TRACE(::testing::Message() << "row " << row << ", kind " << static_cast<int>(kind));
-      Table table = SizeClassTable;
-      table[row].equivalentLengths = WithLength(table[row].equivalentLengths, kind, 0.0);
-      EXPECT_FALSE(SizeClassRowsAreWhole(table));
+  // A zero length is what a missing cell used to read as, and a negative one would shorten the
+  // run; every kind's cell is checked.
+  for (const double metres : {0.0, -0.5}) {
+    for (std::size_t row = 0; row < SizeClassTable.size(); row += SizeClassTable.size() - 1) {
+      for (const FittingKind kind : kFittingKinds) {
+        SCOPED_TRACE(::testing::Message()
+                     << metres << " m in row " << row << ", kind " << static_cast<int>(kind));
+        Table table = SizeClassTable;
+        table[row].equivalentLengths = WithLength(table[row].equivalentLengths, kind, metres);
+        EXPECT_FALSE(SizeClassRowsAreWhole(table));
+      }
     }
   }
 }

@@ -11,15 +11,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
-#include "ui/form1.h"
-#include "ui/tests/find_control.h"
+#include "ui/tests/placed.h"
+#include "ui/tests/window_test.h"
 
-using kolvaran::ui::Form1;
+using kolvaran::ui::testing::Place;
+using kolvaran::ui::testing::Placed;
+using kolvaran::ui::testing::PlainWidgetAccessible;
 
 namespace {
 
@@ -64,12 +68,8 @@ void SetPlatformAccessibility(bool active) {
   QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
 }
 
-// Qt's interface for a widget as such, which the window's own ones start from.
-class PlainWidgetAccessible : public QAccessibleWidget {
- public:
-  using QAccessibleWidget::QAccessibleWidget;
-  ~PlainWidgetAccessible() override = default;
-};
+// The diameter list's entries: Qt's own, or the test's, placed on either side of its box.
+enum class Entries { Qts, BelowTheBox, AboveTheBox };
 
 // What the window tells an assistive technology, as a bridge would hear it.
 struct HeardEvent {
@@ -91,21 +91,12 @@ void Hear(QAccessibleEvent* event) {
 Q_DECLARE_METATYPE(Query)
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(Entries)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-  template <typename T>
-  T* Find(const QString& name) const {
-    return kolvaran::ui::testing::FindControl<T>(*form_, name);
-  }
-  // The line edit that holds a control's text: the control itself or the diameter field's.
-  QLineEdit* Box(const QString& name) const {
-    if (auto* combo = form_->findChild<QComboBox*>(name)) return combo->lineEdit();
-    return Find<QLineEdit>(name);
-  }
   static QAccessibleTextInterface* TextOf(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     if (accessible == nullptr || accessible->textInterface() == nullptr) {
@@ -138,13 +129,8 @@ class AccessibilityTest : public QObject {
   QPushButton* Command1() const { return Find<QPushButton>(QStringLiteral("Command1")); }
 
  private slots:
-  void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
   void cleanup() {
-    form_.reset();
+    WindowTest::cleanup();
     QAccessible::installUpdateHandler(nullptr);
     heard.clear();
     SetPlatformAccessibility(false);
@@ -488,8 +474,24 @@ class AccessibilityTest : public QObject {
 
   // The list holds its entries and then the box, as Qt's interface has them, both ways round:
   // Orca 43 reads the list's value from the box, and a reader climbs from an entry to the list.
+  // It tells its parts, and other objects, by which object they are, wherever they lie in
+  // memory: with Qt's own entries, and with entries of the test's own below and above the box,
+  // and other objects on either side of them.
+  void diameterListHoldsItsEntriesAndItsBox_data() {
+    QTest::addColumn<Entries>("entries");
+    QTest::newRow("Qt's own entries") << Entries::Qts;
+    QTest::newRow("entries below the box") << Entries::BelowTheBox;
+    QTest::newRow("entries above the box") << Entries::AboveTheBox;
+  }
   void diameterListHoldsItsEntriesAndItsBox() {
+    QFETCH(Entries, entries);
     auto* combo = Find<QComboBox>(QStringLiteral("Combo1"));
+    if (entries != Entries::Qts) {
+      const bool below = entries == Entries::BelowTheBox;
+      combo->setView(new (below ? Place::BelowTheHeap : Place::AboveTheHeap, 0)
+                         Placed<QListView>());
+      QCOMPARE(std::less<const void*>()(combo->view(), combo->lineEdit()), below);
+    }
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(accessible->childCount(), 2);
     const QList<QObject*> parts = {combo->view(), combo->lineEdit()};
@@ -502,9 +504,12 @@ class AccessibilityTest : public QObject {
     }
     QCOMPARE(accessible->child(2), nullptr);
     QCOMPARE(accessible->child(-1), nullptr);
-    QAccessibleInterface* other =
-        QAccessible::queryAccessibleInterface(Find<QLineEdit>(QStringLiteral("Text1")));
-    QCOMPARE(accessible->indexOfChild(other), -1);
+    const std::unique_ptr<QLabel> low(new (Place::BelowTheHeap, 1) Placed<QLabel>());
+    const std::unique_ptr<QLabel> high(new (Place::AboveTheHeap, 1) Placed<QLabel>());
+    for (QWidget* other : {static_cast<QWidget*>(Find<QLineEdit>(QStringLiteral("Text1"))),
+                           static_cast<QWidget*>(low.get()), static_cast<QWidget*>(high.get())}) {
+      QCOMPARE(accessible->indexOfChild(QAccessible::queryAccessibleInterface(other)), -1);
+    }
   }
 
   // An assistive technology opens the list and closes it again by its action, and it opens as
@@ -655,6 +660,30 @@ class AccessibilityTest : public QObject {
                                    : qts.text(type);
       QCOMPARE(accessible->text(type), expected);
     }
+  }
+
+  // The units and the heading are no captions: they keep Qt's interface for a label, read-only
+  // and with its image interface, as the same label in a window of no one's has it.
+  void otherLabelsKeepQtsInterface_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the diameter's unit") << "Label7";
+    QTest::newRow("the length's unit") << "Label6";
+    QTest::newRow("the fittings' heading") << "Label8";
+    QTest::newRow("the first count's unit") << "Label4";
+    QTest::newRow("the ball valves' unit") << "Label14";
+    QTest::newRow("the last count's unit") << "Label24";
+  }
+  void otherLabelsKeepQtsInterface() {
+    QFETCH(QString, name);
+    auto* label = Find<QLabel>(name);
+    QLabel twin(label->text());
+    QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(&twin);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(qts->imageInterface() != nullptr && qts->state().readOnly);
+    QVERIFY(accessible->imageInterface() != nullptr);
+    QVERIFY(accessible->state().readOnly);
+    QCOMPARE(accessible->role(), qts->role());
+    QCOMPARE(accessible->text(QAccessible::Name), qts->text(QAccessible::Name));
   }
 
   // Editing through the interface is the box's own editing: the count limit holds.

@@ -28,9 +28,7 @@
 #include "ui/large_edits.h"
 #include "ui/screen_reader.h"
 #include "ui/shipped_fonts.h"
-#include "ui/tests/find_control.h"
-
-using kolvaran::ui::Form1;
+#include "ui/tests/window_test.h"
 
 namespace {
 
@@ -55,16 +53,10 @@ const QStringList kCountBoxes = {
 
 }  // namespace
 
-class Form1Test : public QObject {
+class Form1Test : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-
-  template <typename T>
-  T* Find(const QString& name) const {
-    return kolvaran::ui::testing::FindControl<T>(*form_, name);
-  }
   QLineEdit* Edit(const QString& name) const { return Find<QLineEdit>(name); }
   QComboBox* Combo1() const { return Find<QComboBox>(QStringLiteral("Combo1")); }
   QPushButton* Command1() const { return Find<QPushButton>(QStringLiteral("Command1")); }
@@ -118,18 +110,6 @@ class Form1Test : public QObject {
       QVERIFY2(std::setlocale(LC_ALL, name.constData()) != nullptr, name.constData());
     }
   }
-  void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    // Wayland lets no client activate its own window: there, shown is all a test can wait for.
-    if (QGuiApplication::platformName() == QStringLiteral("wayland")) {
-      QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    } else {
-      QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    }
-  }
-  void cleanup() { form_.reset(); }
-
   void layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
@@ -765,9 +745,6 @@ class Form1Test : public QObject {
     }
     return texts;
   }
-  QLineEdit* Box(const QString& name) const {
-    return kolvaran::ui::testing::FindTextBox(*form_, name);
-  }
 
   // Every box's undo reaches back to the last calculation and no further: the edits since then
   // are taken back in order, what came before the calculation is gone, so a day's typing does
@@ -869,6 +846,29 @@ class Form1Test : public QObject {
     QCOMPARE(box->text(), large);
   }
 
+  // A count box holds three characters, but a paste of thousands into it goes the large edits'
+  // way all the same: no record of a character each, and one Ctrl+Z back.
+  void largePasteIntoACountBoxIsOneUndoStep_data() {
+    QTest::addColumn<QString>("name");
+    for (const QString& name : kCountBoxes) QTest::newRow(qPrintable(name)) << name;
+  }
+  void largePasteIntoACountBoxIsOneUndoStep() {
+    if (!HasKeyboardFocus() || !HasClipboard()) QSKIP("no keyboard focus or clipboard here");
+    QFETCH(QString, name);
+    QLineEdit* box = Edit(name);
+    Type(box, QStringLiteral("12"));
+    QTest::keyClick(box, Qt::Key_Left);
+    QGuiApplication::clipboard()->setText(
+        QString(kolvaran::ui::LargeEdits::kLargeEdit + 1, QLatin1Char('8')));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY2(box->text().startsWith(QStringLiteral("18")), qPrintable(box->text()));
+    QCOMPARE(box->text().size(), box->maxLength());
+    QVERIFY2(!box->isUndoAvailable(), "the paste went through the per-character record");
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QCOMPARE(box->cursorPosition(), 1);
+  }
+
   // Closing a history leaves the caret and the selection where the user put them. A click on
   // the button takes the focus, and with it the box's selection; an assistive technology's press
   // leaves the focus, and the selection, in the box.
@@ -891,6 +891,9 @@ class Form1Test : public QObject {
     QTest::newRow("selected backwards")
         << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left, Qt::SHIFT | Qt::Key_Left}
         << false << 2 << QStringLiteral(".5");
+    QTest::newRow("selected backwards, the last character")
+        << QList<QKeyCombination>{Qt::Key_End, Qt::SHIFT | Qt::Key_Left} << false << 3
+        << QStringLiteral("5");
   }
   void calculationKeepsCaretAndSelection() {
     if (!HasKeyboardFocus()) QSKIP("the compositor gives the window no keyboard focus");

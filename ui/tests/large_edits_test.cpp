@@ -9,29 +9,21 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 #include <utility>
 
-#include "ui/form1.h"
 #include "ui/large_edits.h"
 #include "ui/shipped_fonts.h"
-#include "ui/tests/find_control.h"
+#include "ui/tests/placed.h"
+#include "ui/tests/window_test.h"
 
-using kolvaran::ui::Form1;
 using kolvaran::ui::LargeEdits;
 
-class LargeEditsTest : public QObject {
+class LargeEditsTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-
-  QLineEdit* Box(const QString& name) const {
-    return kolvaran::ui::testing::FindTextBox(*form_, name);
-  }
-  QWidget* Keys(const QString& name) const {
-    return kolvaran::ui::testing::FindKeyTarget(*form_, name);
-  }
   static bool Shaped(const QLineEdit* box) {
     return (box->font().styleStrategy() & QFont::PreferNoShaping) == 0;
   }
@@ -78,24 +70,14 @@ class LargeEditsTest : public QObject {
     Choose(OpenMenu(box, InTheBox(box)), entry);
   }
 
-  void BothBoxes() {
-    QTest::addColumn<QString>("name");
-    for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
-  }
-
  private slots:
   void initTestCase() {
     kolvaran::ui::RegisterShippedFonts(QCoreApplication::applicationDirPath());
   }
   void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    // An X server without a window manager gives a new window no focus by itself.
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    WindowTest::init();
     QGuiApplication::clipboard()->clear();
   }
-  void cleanup() { form_.reset(); }
 
   // Up to kLargeEdit characters inserted or removed (a few, or just that many), Qt's own record
   // takes the edit; one more and
@@ -236,6 +218,48 @@ class LargeEditsTest : public QObject {
     QCOMPARE(box->text(), QStringLiteral("12"));
   }
 
+  // A middle click on the list's own part, its arrow, is the list's and pastes nothing; on the
+  // box it pastes. The list's release is told from its box's by which object it is, wherever the
+  // two lie in memory: here a list of the test's own, with its box made on either side of it.
+  void middleClickOnTheListsArrowPastesNothing_data() {
+    QTest::addColumn<int>("listSlot");
+    QTest::addColumn<int>("boxSlot");
+    QTest::newRow("box below its list") << 1 << 0;
+    QTest::newRow("box above its list") << 0 << 1;
+  }
+  void middleClickOnTheListsArrowPastesNothing() {
+    using kolvaran::ui::testing::Place;
+    using kolvaran::ui::testing::Placed;
+    QFETCH(int, listSlot);
+    QFETCH(int, boxSlot);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection()) QSKIP("the platform has no selection to paste");
+    QWidget window;
+    // Gone before the boxes, as the window's own is: a member, it goes before the children.
+    LargeEdits edits;
+    auto* list = new (Place::BelowTheHeap, listSlot) Placed<QComboBox>(&window);
+    auto* box = new (Place::BelowTheHeap, boxSlot) Placed<QLineEdit>();
+    list->setLineEdit(box);
+    QCOMPARE(std::less<const void*>()(box, list), boxSlot < listSlot);
+    edits.Watch(box, list);
+    list->setGeometry(10, 10, 200, 30);
+    window.resize(220, 50);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setText(QStringLiteral("12"));
+    box->setCursorPosition(2);
+    const QString large = Sevens(LargeEdits::kLargeEdit + 1);
+    clipboard->setText(large, QClipboard::Selection);
+    QVERIFY(QTest::qWaitFor([&] { return clipboard->text(QClipboard::Selection) == large; }));
+    const QPoint arrow(list->width() - 6, list->height() / 2);
+    QVERIFY(!box->geometry().contains(arrow));
+    QTest::mouseClick(list, Qt::MiddleButton, {}, arrow);
+    QCOMPARE(box->text(), QStringLiteral("12"));
+    QTest::mouseClick(box, Qt::MiddleButton, {}, PointAt(box, 2));
+    QCOMPARE(box->text(), QStringLiteral("12") + large);
+  }
+
   // Every other button's release is Qt's: on X11 the left one offers what the mouse selected to
   // a middle-button paste.
   void mouseSelectionIsOffered() {
@@ -345,7 +369,7 @@ class LargeEditsTest : public QObject {
 
   // Drawing follows the text's length through every change, Qt's own one-character edits too:
   // unshaped only above the threshold.
-  void shapingFollowsTheLengthAcrossTheThreshold_data() { BothBoxes(); }
+  void shapingFollowsTheLengthAcrossTheThreshold_data() { AddLongBoxRows(); }
   void shapingFollowsTheLengthAcrossTheThreshold() {
     QFETCH(QString, name);
     QLineEdit* box = Box(name);
@@ -451,7 +475,7 @@ class LargeEditsTest : public QObject {
 
   // A read-only box is Qt's alone: a large selection is still selected and copied, and nothing
   // edits it.
-  void readOnlyBoxIsLeftToQt_data() { BothBoxes(); }
+  void readOnlyBoxIsLeftToQt_data() { AddLongBoxRows(); }
   void readOnlyBoxIsLeftToQt() {
     QFETCH(QString, name);
     QLineEdit* box = Box(name);

@@ -18,7 +18,7 @@
 
 #include "ui/form1.h"
 #include "ui/large_edits.h"
-#include "ui/tests/find_control.h"
+#include "ui/tests/window_test.h"
 
 using kolvaran::ui::Form1;
 
@@ -42,42 +42,26 @@ class FontChanges : public QObject {
 
 }  // namespace
 
-class LargeTextTest : public QObject {
+class LargeTextTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
   // Where a block's address goes, so that the compiler keeps the allocation.
   static inline void* volatile block_ = nullptr;
 
   // 1.5 MiB of UTF-16: a copy grown the way Qt grows a string would have a third to spare.
   static constexpr int kLong = 3 << 18;
 
-  QLineEdit* Box(const QString& name) const {
-    return kolvaran::ui::testing::FindTextBox(*form_, name);
-  }
-  QWidget* Keys(const QString& name) const {
-    return kolvaran::ui::testing::FindKeyTarget(*form_, name);
-  }
   static void Paste(QWidget* keys, const QString& text, bool all) {
     QGuiApplication::clipboard()->setText(text);
     keys->setFocus();
     if (all) QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(keys, Qt::Key_V, Qt::ControlModifier);
   }
-  static void AddBoxes() {
-    QTest::addColumn<QString>("name");
-    for (const char* name : {"Text1", "Combo1"}) QTest::newRow(name) << name;
-  }
 
  private slots:
-  void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
   void cleanup() {
-    form_.reset();
+    WindowTest::cleanup();
     QGuiApplication::clipboard()->clear();
   }
 
@@ -109,7 +93,7 @@ class LargeTextTest : public QObject {
   }
 
   // A large edit over part of a long text leaves a text built at its exact size too.
-  void replacedPartHasNoRoomToSpare_data() { AddBoxes(); }
+  void replacedPartHasNoRoomToSpare_data() { AddLongBoxRows(); }
   void replacedPartHasNoRoomToSpare() {
     QFETCH(QString, name);
     QLineEdit* box = Box(name);
@@ -128,7 +112,7 @@ class LargeTextTest : public QObject {
   }
 
   // The large edit's undo keeps the text before it, never a second one of the text after it.
-  void undoKeepsNoCopyOfThePastedText_data() { AddBoxes(); }
+  void undoKeepsNoCopyOfThePastedText_data() { AddLongBoxRows(); }
   void undoKeepsNoCopyOfThePastedText() {
     QFETCH(QString, name);
     QLineEdit* box = Box(name);
@@ -232,7 +216,7 @@ class LargeTextTest : public QObject {
 
   // A large deletion that leaves kLargeEdit characters, a short text, changes the font once
   // the text is that short.
-  void fontChangesAfterALargeDeletionToTheThreshold_data() { AddBoxes(); }
+  void fontChangesAfterALargeDeletionToTheThreshold_data() { AddLongBoxRows(); }
   void fontChangesAfterALargeDeletionToTheThreshold() {
     QFETCH(QString, name);
     QLineEdit* box = Box(name);

@@ -8,10 +8,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/form1.h"
-#include "ui/tests/find_control.h"
-
-using kolvaran::ui::Form1;
+#include "ui/tests/window_test.h"
 
 namespace {
 
@@ -47,15 +44,11 @@ char* toString(const Range& range) {
 }
 }  // namespace QTest
 
-class TextInterfaceTest : public QObject {
+class TextInterfaceTest : public kolvaran::ui::testing::WindowTest {
   Q_OBJECT
 
  private:
-  std::unique_ptr<Form1> form_;
-
-  QLineEdit* Text1() const {
-    return kolvaran::ui::testing::FindControl<QLineEdit>(*form_, QStringLiteral("Text1"));
-  }
+  QLineEdit* Text1() const { return Find<QLineEdit>(QStringLiteral("Text1")); }
   static QAccessibleInterface* Accessible(QWidget* widget) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     if (accessible == nullptr)
@@ -82,13 +75,6 @@ class TextInterfaceTest : public QObject {
   }
 
  private slots:
-  void init() {
-    form_ = std::make_unique<Form1>();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-  }
-  void cleanup() { form_.reset(); }
-
   // The selection as a reader sets and reads it; the box holds one selection at most.
   void selection_data() {
     QTest::addColumn<SelectionSteps>("steps");
@@ -196,16 +182,33 @@ class TextInterfaceTest : public QObject {
   void diameterBoxTexts() {
     QFETCH(QAccessible::Text, type);
     QFETCH(QString, expected);
-    QLineEdit* box =
-        kolvaran::ui::testing::FindControl<QComboBox>(*form_, QStringLiteral("Combo1"))->lineEdit();
+    QLineEdit* box = Box(QStringLiteral("Combo1"));
     box->setText(QStringLiteral("53.0"));
     QCOMPARE(Accessible(box)->text(type), expected);
   }
 
+  // Its help and its shortcut are Qt's for a widget, in every kind of box: a reader asking for
+  // either must not hear the number again.
+  void helpAndAcceleratorAreQts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Text>("type");
+    for (const char* name : {"Text1", "Text4", "Combo1"}) {
+      QTest::addRow("%s, help", name) << name << QAccessible::Help;
+      QTest::addRow("%s, accelerator", name) << name << QAccessible::Accelerator;
+    }
+  }
+  void helpAndAcceleratorAreQts() {
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Text, type);
+    QLineEdit* box = Box(name);
+    box->setText(QStringLiteral("12"));
+    kolvaran::ui::testing::PlainWidgetAccessible qts(box, QAccessible::EditableText);
+    QCOMPARE(Accessible(box)->text(type), qts.text(type));
+  }
+
   // The bridge asks every object for its actions; a reader's focus action puts the focus there.
   void focusAction() {
-    QLineEdit* count =
-        kolvaran::ui::testing::FindControl<QLineEdit>(*form_, QStringLiteral("Text4"));
+    QLineEdit* count = Find<QLineEdit>(QStringLiteral("Text4"));
     QAccessibleActionInterface* actions = Accessible(count)->actionInterface();
     QVERIFY(actions != nullptr);
     QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::setFocusAction()));
@@ -263,8 +266,11 @@ class TextInterfaceTest : public QObject {
         QVERIFY2(text->offsetAtPoint(QPoint(x, rect.center().y())) == offset, qPrintable(where));
       }
     }
-    QCOMPARE(text->characterRect(-1), QRect());
-    QCOMPARE(text->characterRect(static_cast<int>(value.size())), QRect());
+    // No character before the first or past the last, however far.
+    const int size = static_cast<int>(value.size());
+    for (const int outside : {-2, -1, size, size + 1}) {
+      QVERIFY2(text->characterRect(outside) == QRect(), qPrintable(QString::number(outside)));
+    }
     const QPoint outside = edit->mapToGlobal(QPoint(edit->width() + 5, edit->height() / 2));
     QCOMPARE(text->offsetAtPoint(outside), -1);
     const QRect last = text->characterRect(static_cast<int>(value.size()) - 1);
@@ -309,12 +315,19 @@ class TextInterfaceTest : public QObject {
   }
 
   // A character from beyond the first 65536 takes two offsets; the characters after it are
-  // still found at their own.
+  // still found at their own, never inside the pair.
+  void pointAfterASurrogatePair_data() {
+    QTest::addColumn<QString>("value");
+    QTest::newRow("a mathematical digit, then a number")
+        << QString::fromUcs4(U"\U0001D7D9") + QStringLiteral("25.5");
+    QTest::newRow("an emoji, then a letter")
+        << QString::fromUcs4(U"\U0001F600") + QStringLiteral("a");
+  }
   void pointAfterASurrogatePair() {
+    QFETCH(QString, value);
     QLineEdit* edit = Text1();
-    const QString value = QString::fromUcs4(U"\U0001D7D9") + QStringLiteral("25.5");
     edit->setText(value);
-    QCOMPARE(value.size(), 6);
+    QVERIFY(value.at(0).isHighSurrogate());
     QAccessibleTextInterface* text = TextOf(edit);
     for (int offset = 2; offset < value.size(); ++offset) {
       const QRect rect = text->characterRect(offset);
