@@ -176,9 +176,10 @@ void Form1::CreateControls() {
   command1_->setDefault(false);
   command1_->installEventFilter(this);
 
+  // The count boxes stay Qt's: three characters make a record of at most three, and Qt's own
+  // paste keeps to the limit as a user expects, the text after the caret kept.
   largeEdits_.Watch(text1_, text1_);
   largeEdits_.Watch(combo1_->lineEdit(), combo1_);
-  for (QLineEdit* count : countBoxes_) largeEdits_.Watch(count, count);
   connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
 }
 
