@@ -28,24 +28,27 @@ function fill(template, values) {
 
 const page = read(path.join(generated, "index.html"));
 const css = read(path.join(sources, "kolvaran.css")) + read(path.join(generated, "layout.css"));
-const script = read(path.join(sources, "core_bridge.js")) + read(path.join(sources, "page.js"));
+const bridge = read(path.join(sources, "core_bridge.js"));
+const script = read(path.join(sources, "page.js"));
 const core = read(coreJs);
 const policyCommon = "default-src 'none'; base-uri 'none'; form-action 'none'";
 
 // One page holds its style, its scripts and the WebAssembly: a page that needs one request is
-// ready soonest, and the same bytes serve the folder and the single file. The policy allows
-// exactly these inline parts, by their hashes.
+// ready soonest, and the same bytes serve the folder and the single file. The core is made in
+// the page's head, while the browser reads and lays out the rest; the page's own script, which
+// needs the controls, comes last. The policy allows exactly these inline parts, by their hashes.
 function inlinePage({ head, icon, served }) {
   const style = css.replaceAll("url(kolvaran.svg)", `url("${icon}")`);
   const wasm = fs.readFileSync(coreWasm).toString("base64");
   const own = served ? "img-src 'self'; manifest-src 'self'; worker-src 'self'" : "img-src data:";
   return fill(page, {
-    POLICY: `${policyCommon}; script-src 'sha256-${sha256(core)}' 'sha256-${sha256(script)}' ` +
-      `'wasm-unsafe-eval'; style-src 'sha256-${sha256(style)}'; ${own}`,
-    HEAD: `${head}<style>${style}</style>`,
+    POLICY: `${policyCommon}; script-src 'sha256-${sha256(core)}' 'sha256-${sha256(bridge)}' ` +
+      `'sha256-${sha256(script)}' 'wasm-unsafe-eval'; style-src 'sha256-${sha256(style)}'; ${own}`,
     // A data block: the browser keeps its text and runs nothing of it.
-    SCRIPTS: `<script type="application/octet-stream" id="kolvaran-core-wasm">${wasm}</script>\n` +
-      `<script>${core}</script>\n<script>${script}</script>`,
+    HEAD: `${head}<style>${style}</style>\n` +
+      `<script type="application/octet-stream" id="kolvaran-core-wasm">${wasm}</script>\n` +
+      `<script>${core}</script>\n<script>${bridge}</script>`,
+    SCRIPTS: `<script>${script}</script>`,
   });
 }
 

@@ -15,6 +15,7 @@ const KolvaranCore = (() => {
   const encoder = new TextEncoder();
 
   function fromBase64(text) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text.trim());
     const bytes = atob(text.trim());
     const out = new Uint8Array(bytes.length);
     for (let i = 0; i < bytes.length; ++i) out[i] = bytes.charCodeAt(i);
@@ -70,13 +71,23 @@ const KolvaranCore = (() => {
     };
   }
 
-  // The WebAssembly comes inside the page, so that one request brings all of it.
+  // The WebAssembly comes inside the page, so that one request brings all of it. It is compiled
+  // at once, on the page's own thread: for this small a module that is sooner than waiting for
+  // the browser's compile in the background.
   async function load() {
-    const wasmBinary = fromBase64(document.getElementById("kolvaran-core-wasm").textContent);
-    const core = await createKolvaranCore({ wasmBinary });
+    const bytes = fromBase64(document.getElementById("kolvaran-core-wasm").textContent);
+    // The instance is handed over once the core's script has defined all its functions.
+    const instantiateWasm = (imports, done) => {
+      const module = new WebAssembly.Module(bytes);
+      const instance = new WebAssembly.Instance(module, imports);
+      queueMicrotask(() => done(instance, module));
+      return {};
+    };
+    const core = await createKolvaranCore({ instantiateWasm });
     const count = core._kolvaran_text_count();
     return { textCount: count, calculate: bridge(core, count) };
   }
 
-  return { load };
+  // Made as soon as the page's head is read; load() makes another.
+  return { load, ready: load() };
 })();

@@ -112,7 +112,7 @@
     };
   }
 
-  const ready = KolvaranCore.load();
+  const ready = KolvaranCore.ready;
   const show = resultShower();
   editableList(byId("Combo1"));
   byId("Command1").addEventListener("click", () => {
