@@ -81,9 +81,9 @@ ensure_build_dependencies() {
 }
 
 # Configures the build folder of a preset (CMakePresets.json), `configure --preset NAME
-# [CMAKE-ARGUMENTS...]`, showing CMake's output only when it fails. The presets make every CMake
-# warning an error (-Werror=dev, and KOLVARAN_WERROR for message(WARNING)), so a preset run by
-# hand checks what the scripts check.
+# [CMAKE-ARGUMENTS...]`, showing CMake's output only when it fails. The presets make CMake's
+# warnings errors themselves (-Werror=dev, and KOLVARAN_WERROR for message(WARNING)), so a preset
+# run by hand checks what the scripts check.
 configure() {
   local log
   [ "$1" = --preset ] || { echo "configure: --preset NAME expected, got: $*" >&2; return 1; }
