@@ -89,8 +89,9 @@ void BM_ToChars(benchmark::State& state) {
   for (auto _ : state) {
     for (const float value : kValues) {
       char text[32];
-      const auto result =
-          std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
+      // Not const: Google Benchmark 1.8 deprecates DoNotOptimize on a const value, which the
+      // compiler may fold.
+      auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 7);
       benchmark::DoNotOptimize(text);
       benchmark::DoNotOptimize(result.ptr);
     }

@@ -10,7 +10,11 @@ if [ -z "${KOLVARAN_INSIDE_XVFB:-}" ]; then
   KOLVARAN_INSIDE_XVFB=1 exec "$(dirname "$0")/../scripts/tests/in_xvfb.sh" "$0" "$@"
 fi
 unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  export XDG_RUNTIME_DIR
+fi
 cycle=$build/tools/kolvaran_window_cycle
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

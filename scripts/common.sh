@@ -80,49 +80,27 @@ ensure_build_dependencies() {
     --no-install-recommends "$@" "$KOLVARAN_ROOT/"
 }
 
-# Configures a build folder, `configure FOLDER [CMAKE-ARGUMENTS...]`, or the folder of a preset
-# (CMakePresets.json), `configure --preset NAME [CMAKE-ARGUMENTS...]`; a CMake warning fails the
-# configuration.
+# Configures the build folder of a preset (CMakePresets.json), `configure --preset NAME
+# [CMAKE-ARGUMENTS...]`, showing CMake's output only when it fails. The presets make CMake's
+# warnings errors themselves (-Werror=dev, and KOLVARAN_WERROR for message(WARNING)), so a preset
+# run by hand checks what the scripts check.
 configure() {
-  local where log
-  if [ "$1" = --preset ]; then
-    where=(--preset "$2")
-    shift 2
-  else
-    where=(-B "$1" -Werror=dev -Werror=deprecated)
-    shift
-  fi
+  local log
+  [ "$1" = --preset ] || { echo "configure: --preset NAME expected, got: $*" >&2; return 1; }
   log=$(mktemp)
-  if ! cmake -S "$KOLVARAN_ROOT" "${where[@]}" "$@" >"$log" 2>&1; then
+  if ! (cd "$KOLVARAN_ROOT" && cmake "$@") >"$log" 2>&1; then
     cat "$log" >&2
     rm -f "$log"
-    return 1
-  fi
-  if grep -q "CMake Warning" "$log"; then
-    cat "$log" >&2
-    rm -f "$log"
-    echo "CMake warned while configuring ${where[*]}" >&2
     return 1
   fi
   rm -f "$log"
 }
 
-# Runs a workflow preset: configures, builds and tests, with KOLVARAN_JOBS jobs. Its presets
-# turn CMake's developer warnings into errors; any other CMake warning in its output fails it
-# too, once it has run.
+# Runs a workflow preset: configures, builds and tests, with KOLVARAN_JOBS jobs.
 workflow() {
-  local - log status=0
-  set -o pipefail
-  log=$(mktemp)
   (cd "$KOLVARAN_ROOT" &&
     CMAKE_BUILD_PARALLEL_LEVEL=$KOLVARAN_JOBS CTEST_PARALLEL_LEVEL=$KOLVARAN_JOBS \
-      cmake --workflow --preset "$1") 2>&1 | tee "$log" || status=$?
-  if [ "$status" -eq 0 ] && grep -q "CMake Warning" "$log"; then
-    echo "CMake warned in the $1 workflow" >&2
-    status=1
-  fi
-  rm -f "$log"
-  return "$status"
+      cmake --workflow --preset "$1")
 }
 
 build() {

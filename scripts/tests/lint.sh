@@ -3,7 +3,9 @@
 # level (with .shellcheckrc), every C++ file as clang-format writes it (with .clang-format).
 # What git lists is linted, committed or new and not ignored, so the build trees and the clones
 # inside build/ stay out.
-# Usage: lint.sh shell|format SOURCE-FOLDER
+# Every KOLVARAN_ name the sources use has its row in docs/variables.md, and every row there
+# names one they use.
+# Usage: lint.sh shell|format|variables SOURCE-FOLDER
 set -euo pipefail
 check=$1
 cd "$2"
@@ -64,8 +66,21 @@ case $check in
     clang-format --dry-run --Werror "${files[@]}"
     echo "${#files[@]} C++ files formatted ($(clang-format --version))"
     ;;
+  variables)
+    table=docs/variables.md
+    # The docs name these too, and the changelog names some no longer used: the sources decide.
+    mapfile -t files < <(listed | grep -v '\.md$')
+    used=$(grep -ohIE 'KOLVARAN_[A-Z0-9_]+' "${files[@]}" | sort -u)
+    rows=$(grep -oE '^\| `KOLVARAN_[A-Z0-9_]+`' "$table" | tr -d '|` ' | sort -u)
+    missing=$(comm -23 <(echo "$used") <(echo "$rows"))
+    stale=$(comm -13 <(echo "$used") <(echo "$rows"))
+    [ -z "$missing" ] || echo "used but without a row in $table:" $missing
+    [ -z "$stale" ] || echo "a row in $table for a name the sources no longer use:" $stale
+    [ -z "$missing$stale" ] || exit 1
+    echo "$(echo "$used" | wc -l) KOLVARAN_ names, each with its row in $table"
+    ;;
   *)
-    echo "usage: lint.sh shell|format SOURCE-FOLDER" >&2
+    echo "usage: lint.sh shell|format|variables SOURCE-FOLDER" >&2
     exit 2
     ;;
 esac
