@@ -125,8 +125,9 @@ std::string TextBox(const Field& field, std::string_view extra) {
 
 // An editable list, as the ARIA combobox pattern without autocompletion: the list offers every
 // entry whatever the box holds, as the window's list does. Its button opens the list for the
-// mouse and touch; it takes no focus, so the window's tab order stays.
-std::string DiameterList(const Field& field, std::string_view spokenName) {
+// mouse and touch; it takes no focus, so the window's tab order stays. The button and the list
+// are named by the caption, as the box is.
+std::string DiameterList(const Field& field) {
   std::string options;
   int entry = 0;
   for (const kolvaran::SizeClass sizeClass : kolvaran::RealSizeClasses()) {
@@ -139,23 +140,13 @@ std::string DiameterList(const Field& field, std::string_view spokenName) {
          R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
          Attribute("aria-controls", std::string(field.id) + "-list") + Described(field) +
          ">\n        <button type=\"button\" tabindex=\"-1\" class=\"opener\"" +
-         Attribute("id", std::string(field.id) + "-opener") + Attribute("aria-label", spokenName) +
-         R"( aria-expanded="false")" + Attribute("aria-controls", std::string(field.id) + "-list") +
+         Attribute("id", std::string(field.id) + "-opener") +
+         Attribute("aria-labelledby", field.caption.name) + R"( aria-expanded="false")" +
+         Attribute("aria-controls", std::string(field.id) + "-list") +
          "></button>\n        <ul role=\"listbox\" hidden" +
-         Attribute("id", std::string(field.id) + "-list") + Attribute("aria-label", spokenName) +
-         ">\n" + options + "        </ul>\n      </div>\n";
-}
-
-// The caption's words without its colon and doubled blanks, as the window names its box.
-std::string Spoken(std::string_view caption) {
-  std::string out;
-  for (const char c : caption) {
-    if (c == ':') continue;
-    if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-    out += c;
-  }
-  while (!out.empty() && out.back() == ' ') out.pop_back();
-  return out;
+         Attribute("id", std::string(field.id) + "-list") +
+         Attribute("aria-labelledby", field.caption.name) + ">\n" + options +
+         "        </ul>\n      </div>\n";
 }
 
 void AddUpperBlock(Page& page) {
@@ -177,7 +168,7 @@ void AddUpperBlock(Page& page) {
                        .unitBox = ui::kDiameterUnit.box.Pixels(),
                        .spokenUnit = ui::kDiameterDescription,
                        .placedId = "Combo1-field"};
-  AddField(page, diameter, DiameterList(diameter, Spoken(ui::kDiameterCaption.text)));
+  AddField(page, diameter, DiameterList(diameter));
 }
 
 // The method note: its formula is the window's tooltip, here a text that shows under the mouse
