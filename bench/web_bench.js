@@ -2,7 +2,7 @@
 // The web edition's figures, in one headless Chromium run (scripts/web --bench):
 // - the page's transfer size, gzip, file by file, and the single file's;
 // - the time from navigation to the first possible calculation, against a page that holds one
-//   label, from the same local server, each loaded afresh with the browser's cache off;
+//   label, from the same local server, each load a first visit;
 // - a calculation's time in the page (the texts into the core and the result text back out),
 //   against the native core's on the same texts.
 // Usage: node web_bench.js [LOADS] [CALCULATIONS]   (in scripts/web's environment)
@@ -37,14 +37,15 @@ function transfer() {
   return { sizes, total, single: gzip(b.singleFile()) };
 }
 
+// Each load a first visit, in a browser context of its own: nothing cached, no worker.
 async function loadTimes(browser, url, readyAt) {
   const times = [];
   for (let i = 0; i < LOADS; ++i) {
-    const page = await browser.newPage();
-    await page.setCacheEnabled(false);
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
     await page.goto(url, { waitUntil: "load" });
     times.push(await page.evaluate(readyAt));
-    await page.close();
+    await context.close();
   }
   return median(times);
 }
@@ -88,7 +89,7 @@ async function main() {
     for (const [name, bytes] of size.sizes) console.log(`  ${name.padEnd(22)} ${bytes} B`);
     console.log(`  ${"the folder".padEnd(22)} ${size.total} B (${(size.total / 1024).toFixed(1)} KiB)`);
     console.log(`  ${"kolvaran.html".padEnd(22)} ${size.single} B (${(size.single / 1024).toFixed(1)} KiB)`);
-    console.log(`navigation to ready, median of ${LOADS} uncached loads: ${page.toFixed(1)} ms; ` +
+    console.log(`navigation to ready, median of ${LOADS} first visits: ${page.toFixed(1)} ms; ` +
       `one-label page ${bare.toFixed(1)} ms; ratio ${(page / bare).toFixed(2)}`);
     console.log(`a calculation in the page: ${inPage.each.toFixed(0)} ns; native: ` +
       `${nativeEach.toFixed(0)} ns; ratio ${(inPage.each / nativeEach).toFixed(2)}`);

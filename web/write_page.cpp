@@ -137,7 +137,7 @@ std::string DiameterList(const Field& field) {
   }
   return "      <div class=\"combo\"" + Attribute("id", std::string(field.id) + "-field") +
          ">\n        <input" + Attribute("id", field.id) + std::string(kNumberBox) +
-         R"( role="combobox" aria-autocomplete="none" aria-expanded="false")" +
+         R"( inputmode="decimal" role="combobox" aria-autocomplete="none" aria-expanded="false")" +
          Attribute("aria-controls", std::string(field.id) + "-list") + Described(field) +
          ">\n        <button type=\"button\" tabindex=\"-1\" class=\"opener\"" +
          Attribute("id", std::string(field.id) + "-opener") +
