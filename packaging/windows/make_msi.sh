@@ -66,8 +66,9 @@ folder_contents() (
 
 # wixl stamps the package with the clock's time and a random package code: the time is
 # SOURCE_DATE_EPOCH's, frozen, and the code is set afterwards. Frozen by -f: given a date alone,
-# faketime starts the clock there and lets it run, and a wixl slow to start on a loaded machine
-# wrote a time a second or two later.
+# faketime starts the clock there plus the fraction of the second it was started in, and lets it
+# run, so a wixl that read the clock after the rest of that second wrote the next one (the more
+# often, the slower it starts).
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
 TZ=UTC NO_FAKE_STAT=1 faketime -f "$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')" \
   wixl --arch x64 -I "$work" -D Version="$version" -D ProductCode="$product" -D Icon="$icon" \

@@ -2,8 +2,8 @@
 # Says what differs between A and B, two builds of one artefact (or two folders), so that a log
 # alone names the file and the place: diffoscope's report, cut at 100 kB (the whole of it is
 # kept in REPORTS); for an NSIS installer or an MSI, whose insides diffoscope cannot open, also
-# its report on what 7-Zip or msitools take out of them; where diffoscope gives no report, the
-# first differing offsets.
+# its report on what 7-Zip or msitools take out of them (an MSI's files, tables and summary
+# information); where diffoscope gives no report, the first differing offsets.
 # Usage: explain_difference.sh A B REPORTS
 set -eu
 a=$1 b=$2 reports=$3
@@ -37,7 +37,12 @@ unpack() {
   mkdir -p "$2"
   case $1 in
     *.exe) 7z x -y -o"$2" "$1" >"$2.log" 2>&1 ;;
-    *.msi) msiextract -C "$2/files" "$1" >"$2.log" 2>&1 && msidump -d "$2/tables" "$1" >>"$2.log" 2>&1 ;;
+    *.msi)
+      mkdir -p "$2/files" "$2/tables"
+      msiextract -C "$2/files" "$1" >"$2.log" 2>&1 &&
+        msidump -d "$2/tables" "$1" >>"$2.log" 2>&1 &&
+        TZ=UTC msiinfo suminfo "$1" >"$2/summary.txt" 2>>"$2.log"
+      ;;
   esac || echo "could not unpack $1: $(tail -n 3 "$2.log")"
 }
 

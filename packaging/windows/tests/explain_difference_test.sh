@@ -1,7 +1,7 @@
 #!/bin/sh
 # The reproducibility check's report on a difference, on small stand-ins for the artefacts: a zip,
-# an NSIS installer and a folder whose one file differs, two same files, and a diffoscope that
-# fails. Each row's report must name what differs and where, or say that nothing does.
+# an NSIS installer and a folder whose one file differs, two MSIs a second apart, two same files,
+# and a diffoscope that fails. Each row's report must name what differs and where, or say that nothing does.
 # Usage: explain_difference_test.sh SCRATCH
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +30,11 @@ EOF
   makensis -V1 "$scratch/$build/setup.nsi"
 done
 cp "$scratch/a/Kolvaran.zip" "$scratch/same.zip"
+# One folder packed into an MSI a second apart: only the summary's times differ.
+for second in 0 1; do
+  SOURCE_DATE_EPOCH=$((1700000000 + second)) "$here/../make_msi.sh" "$scratch/a/Kolvaran" \
+    "$scratch/$second.msi" 1.0.0 "$here/../kolvaran.ico" "$here/../kolvaran.wxs"
+done
 # A diffoscope that cannot read its input, ahead of the real one.
 mkdir -p "$scratch/broken"
 printf '#!/bin/sh\necho "cannot read the input" >&2\nexit 2\n' >"$scratch/broken/diffoscope"
@@ -65,6 +70,7 @@ done <<'EOF'
 a zip: its member and both texts|a/Kolvaran.zip|b/Kolvaran.zip||Kolvaran/LICENSE.txt&&-licence a-side&&\+licence b-side|LICENSE-Liberation
 an installer: the file it holds|a/setup.exe|b/setup.exe||what differs in setup.exe-contents&&LICENSE.txt&&-licence a-side|
 a folder: its file|a/Kolvaran|b/Kolvaran||LICENSE.txt&&\+licence b-side|LICENSE-Liberation
+an MSI: its summary's times|0.msi|1.msi||what differs in 0.msi-contents&&-Created: Tue Nov 14 22:13:20 2023&&\+Last saved: Tue Nov 14 22:13:21 2023|
 two same files: no difference|a/Kolvaran.zip|same.zip||diffoscope finds no difference|licence
 a failing diffoscope: its message and the offsets|a/Kolvaran.zip|b/Kolvaran.zip|broken|cannot read the input&&first differing bytes&&^ *[0-9]+ +[0-7]+ +[0-7]+$|
 EOF
