@@ -6,8 +6,8 @@
 # information); where diffoscope gives no report, the first differing offsets.
 # Usage: explain_difference.sh A B REPORTS
 set -eu
-a=$1 b=$2 reports=$3
-mkdir -p "$reports"
+mkdir -p "$3"
+a=$(realpath "$1") b=$(realpath "$2") reports=$(cd "$3" && pwd)
 
 # Usage: report NAME A B
 report() {
@@ -39,8 +39,9 @@ unpack() {
     *.exe) 7z x -y -o"$2" "$1" >"$2.log" 2>&1 ;;
     *.msi)
       mkdir -p "$2/files" "$2/tables"
+      # msidump writes a table's binary cells below the current folder, whatever -d says.
       msiextract -C "$2/files" "$1" >"$2.log" 2>&1 &&
-        msidump -d "$2/tables" "$1" >>"$2.log" 2>&1 &&
+        (cd "$2/tables" && msidump -d . "$1") >>"$2.log" 2>&1 &&
         TZ=UTC msiinfo suminfo "$1" >"$2/summary.txt" 2>>"$2.log"
       ;;
   esac || echo "could not unpack $1: $(tail -n 3 "$2.log")"
