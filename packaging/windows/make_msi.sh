@@ -65,9 +65,12 @@ folder_contents() (
 } >"$work/files.wxi"
 
 # wixl stamps the package with the clock's time and a random package code: the time is
-# SOURCE_DATE_EPOCH's, frozen, and the code is set afterwards.
+# SOURCE_DATE_EPOCH's, frozen, and the code is set afterwards. Frozen by -f: given a date alone,
+# faketime starts the clock there plus the fraction of the second it was started in, and lets it
+# run, so a wixl that read the clock after the rest of that second wrote the next one (the more
+# often, the slower it starts).
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
-TZ=UTC NO_FAKE_STAT=1 faketime "$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')" \
+TZ=UTC NO_FAKE_STAT=1 faketime -f "$(TZ=UTC date -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')" \
   wixl --arch x64 -I "$work" -D Version="$version" -D ProductCode="$product" -D Icon="$icon" \
   -o "$msi" "$wxs"
 msibuild "$msi" -s "Kolvaran $version" "The Kolvaran developers" "x64;1033" "{$package}"

@@ -67,11 +67,20 @@ add_test(NAME windows.hardening
           $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>
           $<TARGET_FILE:Qt6::QModernWindowsStylePlugin>)
 # The last commit built twice more, from two clones (scripts/windows bundles it), with the cached
-# Qt: the zip and the installer must come out the same bytes.
+# Qt: the zip and the installer must come out the same bytes. The backstop: two builds on a busy
+# machine, and diffoscope's reports when they differ, take minutes each.
 add_test(NAME windows.reproducible
   COMMAND ${tests}/check_reproducible.sh ${KOLVARAN_WINDOWS_OUTPUT}/commit.bundle
           ${CMAKE_CURRENT_BINARY_DIR}/reproducible)
-set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900)
+set_tests_properties(windows.reproducible PROPERTIES TIMEOUT ${backstop})
+# Its report on a difference, on stand-ins for the artefacts.
+add_test(NAME windows.reproducible.report
+  COMMAND ${tests}/explain_difference_test.sh ${CMAKE_CURRENT_BINARY_DIR}/reproducible-report)
+set_tests_properties(windows.reproducible.report PROPERTIES TIMEOUT 300)
+# The MSI's times when wixl starts late, as on a loaded machine.
+add_test(NAME windows.reproducible.msi_clock
+  COMMAND ${tests}/msi_clock_test.sh ${CMAKE_CURRENT_BINARY_DIR}/reproducible-msi-clock)
+set_tests_properties(windows.reproducible.msi_clock PROPERTIES TIMEOUT 300)
 # The installer's tests start an Xvfb that picks its own display number and keep their Wine
 # prefixes in folders of their own: they need no lock against each other or another run.
 add_test(NAME windows.installer

@@ -4,12 +4,18 @@
 # both come out the same bytes, that every time in the zip, the MSI and the program's PE header is
 # the commit's, that the zip lists its entries in name order, and that none names the folder it
 # was built in.
+# A difference is shown here, in the test's output, so that a CI log alone says which file
+# differs and where (explain_difference.sh). The run's folder (clones, logs, whole reports)
+# stays when the run fails and goes when it passes.
 # Usage: check_reproducible.sh COMMIT.bundle SCRATCH
 set -eu
-bundle=$1 scratch=$2
+bundle=$1 explain=$(dirname "$0")/explain_difference.sh
 [ -f "$bundle" ] || { echo "no $bundle: scripts/windows makes it before it enters the root"; exit 1; }
-rm -rf "$scratch"
-mkdir -p "$scratch"
+mkdir -p "$2"
+scratch=$(mktemp -d "$(cd "$2" && pwd)/run.XXXXXX")
+
+# shellcheck source=../../../scripts/tests/fail.sh
+. "$(dirname "$0")/../../../scripts/tests/fail.sh"
 
 # Two folders of different depth, so that no build path can hide in a fixed-length field. The
 # time must come from each clone's own commit, not from the run that started this test.
@@ -17,33 +23,33 @@ first=$scratch/first/kolvaran
 second=$scratch/second/elsewhere/kolvaran
 for clone in "$first" "$second"; do
   git -c advice.detachedHead=false -c init.defaultBranch=main clone --quiet "$bundle" "$clone"
+  started=$(date +%s)
   # A signed build is never the same twice (the signing time); the unsigned one must be.
   env -u SOURCE_DATE_EPOCH -u KOLVARAN_SIGN_PKCS12 -u KOLVARAN_SIGN_PASSWORD_FILE \
     "$clone/scripts/windows" --artefacts >"$clone.log" 2>&1 ||
     { cat "$clone.log"; exit 1; }
+  echo "built ${clone#"$scratch"/} in $(($(date +%s) - started)) s (load $(cut -d' ' -f1-3 /proc/loadavg))"
 done
 epoch=$(git -C "$first" log -1 --format=%ct)
-echo "built $(git -C "$first" log -1 --format='%h (%ci)') in $first and $second"
-
-# shellcheck source=../../../scripts/tests/fail.sh
-. "$(dirname "$0")/../../../scripts/tests/fail.sh"
+echo "built $(git -C "$first" log -1 --format='%h (%ci)') twice"
 
 out=$first/build/windows
+# The program folder is what the zip, the installer and the MSI are made of: where it differs,
+# so do they, and its report is the one to read.
+folder_same=1
+if ! diff -r -q "$out/Kolvaran" "$second/build/windows/Kolvaran" >"$scratch/folders.diff" 2>&1; then
+  folder_same=0
+  fail "the program folders differ: $(sed "s|$scratch/||g" "$scratch/folders.diff")"
+  "$explain" "$out/Kolvaran" "$second/build/windows/Kolvaran" "$scratch/reports"
+fi
 for file in "$out"/*.zip "$out"/*.exe "$out"/*.msi; do
   name=$(basename "$file")
   other=$second/build/windows/$name
   sha256sum "$file" "$other" | sed "s|$scratch/||"
-  if ! cmp -s "$file" "$other"; then
-    fail "$name differs between the two builds: $(cmp -l "$file" "$other" | wc -l) bytes"
-  fi
+  cmp -s "$file" "$other" && continue
+  fail "$name differs between the two builds: $(cmp -l "$file" "$other" | wc -l) bytes"
+  [ "$folder_same" = 0 ] || "$explain" "$file" "$other" "$scratch/reports"
 done
-# Which files inside differ, when the zips do.
-sums() { (cd "$1/build/windows" && find Kolvaran -type f -exec sha256sum {} + | LC_ALL=C sort -k2); }
-if ! cmp -s "$out"/*.zip "$second"/build/windows/*.zip; then
-  sums "$first" >"$scratch/a"
-  sums "$second" >"$scratch/b"
-  diff "$scratch/a" "$scratch/b" || true
-fi
 
 zip=$(ls "$out"/*.zip)
 # zipinfo -T prints each entry's time as yyyymmdd.hhmmss, in local time: TZ pinned.
@@ -77,5 +83,6 @@ for file in $(find "$out/Kolvaran" -type f | LC_ALL=C sort) "$out"/*.msi; do
   fi
 done
 
-[ $status -eq 0 ] && echo "the zip, the installer and the MSI are the same bytes from both clones"
-exit $status
+[ $status -eq 0 ] || exit $status
+echo "the zip, the installer and the MSI are the same bytes from both clones"
+rm -rf "$scratch"

@@ -1,17 +1,19 @@
 # shellcheck shell=bash
-# What the installer's tests share, sourced: a private X display and Wine prefix in a scratch
-# folder of their own, so that two runs on one machine never meet; a way to wait for a window,
-# read it and type into it; and the installed state, to compare before and after a run.
+# What the installer's tests share, sourced: the opening of each (the artefact it checks, a
+# scratch folder of the run's own, a private X display and Wine prefix in it, so that two runs on
+# one machine never meet); a way to wait for a window, read it, type into it and walk a wizard's
+# pages; and the installed state, to compare before and after a run.
 #
-# Takes, set by the sourcing script first: here (the folder of these scripts) and scratch (a
-# folder of the run's own).
-# Sets for it: program, uninstaller, uninstall_key (Windows names of the installation); folder,
-# menu, shortcut (where it lies), hive and windows_folder (by start_private_windows for an install
-# for all users, which also exports DISPLAY, WINEPREFIX and WINEDEBUG, and by install_kind); kolvaran_pid, kolvaran_window (by start_kolvaran); end_status (by
-# wait_for_end); started_pids (what cleanup ends, to which a test adds what it starts).
-: "${here:?set by the sourcing script}" "${scratch:?set by the sourcing script}"
+# Sets: here (the folder of these scripts) at once; scratch (by make_scratch, unless the sourcing
+# script has set it); program, uninstaller, uninstall_key (Windows names of the installation);
+# folder, menu, shortcut (where it lies), hive and windows_folder (by start_private_windows for
+# an install for all users, which exports DISPLAY, WINEPREFIX and WINEDEBUG, and by
+# install_kind); kolvaran_pid, kolvaran_window (by start_kolvaran); wizard_pid, wizard (by
+# start_wizard); end_status (by wait_for_end); started_pids (what cleanup ends, to which a test
+# adds what it starts).
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC2034 # read by the tests that source this file
-folder='' menu='' shortcut='' kolvaran_pid='' kolvaran_window='' end_status='' xvfb_pid=''
+scratch=${scratch:-} folder='' menu='' shortcut='' kolvaran_pid='' kolvaran_window='' end_status='' xvfb_pid=''
 
 # Tesseract reads a page with OpenMP threads that spin while they wait for each other: on an
 # oversubscribed machine one page took 81 s (62 s of CPU) with them, 0.2 s on one thread.
@@ -86,13 +88,30 @@ start_private_display() {
   export DISPLAY
 }
 
-# KIND as for prepare_prefix.sh.
+# A folder of the run's own below PARENT, in scratch: a failing run's stays there, to be looked
+# at beside the next run's.
+make_scratch() {
+  mkdir -p "$1"
+  scratch=$(mktemp -d "$(cd "$1" && pwd)/run.XXXXXX")
+}
+
+# A private X display and a fresh Wine prefix in the scratch folder (KIND as for
+# prepare_prefix.sh), pointed at an install for all users.
 start_private_windows() {
   local kind=${1:-}
   start_private_display
   export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all
   "$here/prepare_prefix.sh" "$WINEPREFIX" ${kind:+"$kind"}
   install_kind machine
+}
+
+# The opening of a test of what the build wrote: ARTEFACT (the installer or the package) must be
+# there, then a scratch folder below SCRATCH and a private Windows of KIND.
+# Usage: start_test ARTEFACT SCRATCH [KIND]
+start_test() {
+  [ -f "$1" ] || { echo "no $1 (build the kolvaran_windows_artefacts target)"; exit 1; }
+  make_scratch "$2"
+  start_private_windows "${3:-}"
 }
 
 # Points the names below at one kind of install: "machine" (for all users: Program Files, the
@@ -177,6 +196,22 @@ start_wizard() {
   started_pids+=("$wizard_pid")
   # shellcheck disable=SC2034 # the callers' handle on the window
   wizard=$(wait_for_window "$pattern" 60 "$except") || fail "no window named $pattern for $*"
+}
+
+# Goes through the wizard's pages as a user does, by Return, from a table on standard input,
+# "page|text" a line: waits for each page to show its TEXT (an extended regular expression),
+# keeps its picture as PICTURES-PAGE.png when PICTURES is given, and runs `CHOOSE PAGE` when
+# given, for a choice to make on a page before going on.
+# Usage: walk_wizard [PICTURES [CHOOSE]] <TABLE
+walk_wizard() {
+  local pictures=${1:-} choose=${2:-} page text
+  # The table on a descriptor of its own: a program started for a page (wine reads its standard
+  # input) would take the rows that follow.
+  while IFS='|' read -r page text <&3; do
+    wait_for_text "$wizard" "$text" 60 "${pictures:+$pictures-$page.png}"
+    [ -z "$choose" ] || "$choose" "$page"
+    press "$wizard" Return
+  done 3<&0 </dev/null
 }
 
 # Gives WINDOW the keyboard focus and checks it has it: Wine may still be mapping it (BadMatch)
@@ -295,22 +330,25 @@ process_ended() {
   [ ! -e "/proc/$1" ] || [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = Z ]
 }
 
-# Waits up to SECONDS for the process PID, a child of this shell, to end, and leaves its exit
-# status in end_status.
-wait_for_end() {
-  local pid=$1 seconds
-  seconds=$(scaled "$2")
-  for _ in $(seq $((seconds * 4))); do
-    if process_ended "$pid"; then
-      # shellcheck disable=SC2034 # read by the tests that source this file
-      end_status=0
-      # shellcheck disable=SC2034 # read by the tests that source this file
-      wait "$pid" || end_status=$?
-      return 0
-    fi
+# Waits up to SECONDS for the process PID to end, whoever started it (Kolvaran started by the
+# wizard, too).
+wait_for_gone() {
+  local pid=$1
+  for _ in $(seq $(($(scaled "$2") * 4))); do
+    process_ended "$pid" && return 0
     sleep 0.25
   done
   return 1
+}
+
+# Waits up to SECONDS for the process PID, a child of this shell, to end, and leaves its exit
+# status in end_status.
+wait_for_end() {
+  wait_for_gone "$1" "$2" || return 1
+  # shellcheck disable=SC2034 # read by the tests that source this file
+  end_status=0
+  # shellcheck disable=SC2034 # read by the tests that source this file
+  wait "$1" || end_status=$?
 }
 
 # The result box, in window pixels: Frame1 at (280, 112), Label10 at (8, 16) inside it, 89 x 20.

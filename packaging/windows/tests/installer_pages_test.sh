@@ -11,12 +11,9 @@
 # Usage: installer_pages_test.sh LANGUAGE INSTALLER SCRATCH SCREENSHOTS
 set -euo pipefail
 language=$1 installer=$2 screenshots=$4
-here=$(cd "$(dirname "$0")" && pwd)
-[ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
-mkdir -p "$3" "$screenshots"
-scratch=$(mktemp -d "$(cd "$3" && pwd)/run.XXXXXX")
 # shellcheck source=SCRIPTDIR/installer_lib.sh
-source "$here/installer_lib.sh"
+source "$(dirname "$0")/installer_lib.sh"
+mkdir -p "$screenshots"
 
 # Wine takes its display language from the POSIX locale.
 case $language in
@@ -25,7 +22,7 @@ case $language in
   *) fail "no language $language: turkish or english" ;;
 esac
 export LC_ALL=$locale
-start_private_windows wine-fonts
+start_test "$installer" "$3" wine-fonts
 
 # What each page shows, as Tesseract reads it: page|Turkish|English (extended expressions).
 pages=$(cat <<'EOF'
@@ -48,12 +45,15 @@ text() { grep "^$1|" <<<"$pages" | cut -d'|' -f"$column"; }
 # The wizard's window is the first one named Kolvaran… that is not the program's own.
 open_wizard() { start_wizard '^Kolvaran' "${kolvaran_window:-}" "$@"; }
 
-# Waits for PAGE in WINDOW, keeps its picture when asked, and goes on with Return.
+# The wizard's PAGES in this language, each kept as a picture in PICTURES-PAGE.png when
+# PICTURES is given.
+# Usage: next PICTURES|'' PAGE...
 next() {
-  local window=$1 page=$2 picture=${3:-}
-  wait_for_text "$window" "$(text "$page")" 60 "$picture"
-  press "$window" Return
+  local pictures=$1 page
+  shift
+  walk_wizard "$pictures" < <(for page; do echo "$page|$(text "$page")"; done)
 }
+shots=$scratch/installer-$language
 
 # The message box over the wizard: a window of its own, other than OTHERS.
 message_box() {
@@ -73,9 +73,7 @@ expect_wizard_status() {
 open_wizard "$installer"
 # Wine's user is an administrator: the users page is there, for all users chosen (the folder page
 # shows Program Files).
-for page in welcome licence font-licence users folder progress finish; do
-  next "$wizard" "$page" "$scratch/installer-$language-$page.png"
-done
+next "$shots" welcome licence font-licence users folder progress finish
 expect_wizard_status -eq "not 0, after a whole install"
 kolvaran_window=$(wait_for_window '^Kolvaran$' 60) || fail "the finish page did not start Kolvaran"
 kolvaran_pid=$(xdotool getwindowpid "$kolvaran_window")
@@ -86,14 +84,14 @@ echo "$language wizard: $(tr '\n' ' ' <<<"$(cut -d'|' -f1 <<<"$pages" | head -n 
 echo "changed by hand" >>"$folder/LICENSE.txt"
 before=$(installation)
 open_wizard "$installer"
-for page in welcome licence font-licence users folder; do next "$wizard" "$page"; done
+next '' welcome licence font-licence users folder
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30 "$scratch/installer-$language-in-use.png"
 press "$box" Return
 again=$(message_box "$wizard" "$kolvaran_window" "$box")
 wait_for_text "$again" "$(text in-use)" 30
 press "$again" Escape
-next "$wizard" aborted "$scratch/installer-$language-aborted.png"
+next "$shots" aborted
 expect_wizard_status -ne "0, though it installed nothing"
 diff -u <(echo "$before") <(installation) || fail "the cancelled wizard changed the installation"
 echo "$language wizard over a running Kolvaran: asked to close it, asked again on Retry; Cancel: status $end_status, installation unchanged"
@@ -104,18 +102,17 @@ close_kolvaran_by_hand() {
   focus_window "$kolvaran_window"
   xdotool mousemove --window "$kolvaran_window" 10 10 click 1
   xdotool key --clearmodifiers alt+F4
-  for _ in $(seq $(($(scaled 30) * 4))); do process_ended "$kolvaran_pid" && return 0; sleep 0.25; done
-  fail "Kolvaran did not close on Alt+F4"
+  wait_for_gone "$kolvaran_pid" 30 || fail "Kolvaran did not close on Alt+F4"
 }
 
 # Retry once the user has closed it.
 open_wizard "$installer"
-for page in welcome licence font-licence users folder; do next "$wizard" "$page"; done
+next '' welcome licence font-licence users folder
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30
 close_kolvaran_by_hand
 press "$box" Return
-next "$wizard" progress
+next '' progress
 wait_for_text "$wizard" "$(text finish)" 60
 # Not this time: a click on the box to start Kolvaran (at 183, 153 in the wizard) clears it, and
 # the uninstaller below finds no Kolvaran running.
@@ -130,11 +127,11 @@ echo "$language wizard: Retry after Kolvaran closed installed the program"
 start_kolvaran
 before=$(installation)
 open_wizard "$uninstaller"
-next "$wizard" uninstall
+next '' uninstall
 box=$(message_box "$wizard" "$kolvaran_window")
 wait_for_text "$box" "$(text in-use)" 30
 press "$box" Escape
-next "$wizard" uninstall-aborted "$scratch/installer-$language-uninstall-aborted.png"
+next "$shots" uninstall-aborted
 wait_for_uninstaller_copy
 diff -u <(echo "$before") <(installation) || fail "the cancelled uninstaller changed the installation"
 close_kolvaran_by_hand
@@ -142,8 +139,8 @@ echo "$language uninstaller over a running Kolvaran: asked to close it; Cancel r
 
 # The uninstaller speaks the installer's language, whatever the display language is now.
 LC_ALL=$other open_wizard "$uninstaller"
-next "$wizard" uninstall "$scratch/installer-$language-uninstall.png"
-next "$wizard" uninstalled "$scratch/installer-$language-uninstalled.png"
+next "$shots" uninstall
+next "$shots" uninstalled
 wait_for_uninstaller_copy
 [ ! -e "$folder" ] && [ "$(entries)" = 0 ] && [ ! -e "$shortcut" ] ||
   fail "the uninstaller left $(find "$folder" 2>/dev/null | tr '\n' ' ') entries: $(entries)"

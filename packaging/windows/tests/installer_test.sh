@@ -9,13 +9,9 @@
 # Usage: installer_test.sh INSTALLER SCRATCH EXPECTED-FILES
 set -euo pipefail
 installer=$1 expected=$3
-here=$(cd "$(dirname "$0")" && pwd)
-[ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
-mkdir -p "$2"
-scratch=$(mktemp -d "$(cd "$2" && pwd)/run.XXXXXX")
 # shellcheck source=SCRIPTDIR/installer_lib.sh
-source "$here/installer_lib.sh"
-start_private_windows
+source "$(dirname "$0")/installer_lib.sh"
+start_test "$installer" "$2"
 
 # Runs COMMAND... under Wine and checks its exit status: "0" or "non-zero".
 expect_status() {

@@ -10,28 +10,13 @@
 # Usage: installer_user_test.sh INSTALLER SCRATCH EXPECTED-FILES
 set -euo pipefail
 installer=$1 expected=$3
-here=$(cd "$(dirname "$0")" && pwd)
-[ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
-mkdir -p "$2"
-scratch=$(mktemp -d "$(cd "$2" && pwd)/run.XXXXXX")
 # shellcheck source=SCRIPTDIR/installer_lib.sh
-source "$here/installer_lib.sh"
+source "$(dirname "$0")/installer_lib.sh"
 export LC_ALL=C.UTF-8
-start_private_windows wine-fonts
+start_test "$installer" "$2" wine-fonts
 
 # Runs COMMAND... under Wine and leaves its exit status in run_status.
 run() { run_wine 120 "$@"; }
-
-# Waits up to SECONDS for a process this shell did not start (Kolvaran started by the wizard)
-# to end.
-wait_for_gone() {
-  local pid=$1
-  for _ in $(seq $(($(scaled "$2") * 4))); do
-    process_ended "$pid" && return 0
-    sleep 0.25
-  done
-  return 1
-}
 
 # The installation of KIND as a whole (files and checksums, entries, shortcuts, version).
 installation_of() {
@@ -56,17 +41,15 @@ check_user_install() {
 }
 
 # The wizard, as an administrator who picks "just for me": the folder page then offers the
-# user's own Programs folder, and the finish page starts the per-user program.
+# user's own Programs folder, and the finish page starts the per-user program. The choice shows
+# on the next page, the folder (the radio's focus frame spoils reading it).
+just_for_me() {
+  [ "$1" = users ] || return 0
+  click_word "$wizard" just
+  import -window "$wizard" "$scratch/installer-user-$1.png"
+}
 start_wizard '^Kolvaran Setup' '' "$installer"
-while IFS='|' read -r page text; do
-  wait_for_text "$wizard" "$text" 60 "$scratch/installer-user-$page.png"
-  # The choice shows on the next page, the folder (the radio's focus frame spoils reading it).
-  if [ "$page" = users ]; then
-    click_word "$wizard" just
-    import -window "$wizard" "$scratch/installer-user-$page.png"
-  fi
-  press "$wizard" Return
-done <<'EOF'
+walk_wizard "$scratch/installer-user" just_for_me <<'EOF'
 welcome|Welcome to Kolvaran Setup
 licence|License Agreement.*MIT License.*I Agree
 font-licence|Font Licence.*Liberation Sans.*SIL
@@ -141,10 +124,7 @@ echo "/S /CurrentUser: one HKCU entry and one shortcut, files replaced; the per-
 # running: it removes its own install only.
 install_kind user
 start_wizard '^Kolvaran Uninstall' '' "$uninstaller"
-while IFS='|' read -r page text; do
-  wait_for_text "$wizard" "$text" 60 "$scratch/installer-user-$page.png"
-  press "$wizard" Return
-done <<'EOF'
+walk_wizard "$scratch/installer-user" <<'EOF'
 uninstall|from your computer.*Uninstalling.*Local.Programs.Kolvaran
 uninstalled|Uninstall was completed successfully
 EOF

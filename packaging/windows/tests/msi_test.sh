@@ -10,14 +10,10 @@
 # Usage: msi_test.sh PACKAGE.msi PROGRAM-FOLDER SCRATCH EXPECTED-FILES SETUP.exe
 set -euo pipefail
 msi=$1 program_folder=$2 expected=$4 setup=$5
-here=$(cd "$(dirname "$0")" && pwd)
-windows=$(cd "$here/.." && pwd)
-[ -f "$msi" ] || { echo "no $msi (build the kolvaran_windows_artefacts target)"; exit 1; }
-mkdir -p "$3"
-scratch=$(mktemp -d "$(cd "$3" && pwd)/run.XXXXXX")
 # shellcheck source=installer_lib.sh
-source "$here/installer_lib.sh"
-start_private_windows
+source "$(dirname "$0")/installer_lib.sh"
+windows=$(cd "$here/.." && pwd)
+start_test "$msi" "$3"
 
 windows_path() {
   local path

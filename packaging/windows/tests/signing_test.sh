@@ -9,16 +9,14 @@
 # files); the same for the MSI's files.
 # Usage: signing_test.sh SCRATCH BUILD-FOLDER VERSION STRIP INSTALLER.nsi ICON.ico PACKAGE.wxs
 set -euo pipefail
-mkdir -p "$1"
-scratch=$(mktemp -d "$(cd "$1" && pwd)/run.XXXXXX")
+# shellcheck source=installer_lib.sh
+source "$(dirname "$0")/installer_lib.sh"
+make_scratch "$1"
 build=$2 version=$3
 # What make_artefacts.sh takes after its output folder.
 shift 2
-here=$(cd "$(dirname "$0")" && pwd)
 # Both builds stamp their files with the same time.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
-# shellcheck source=installer_lib.sh
-source "$here/installer_lib.sh"
 
 # A self-signed certificate for code signing, and its key in a PKCS#12 file whose password has
 # a blank, read from a file that ends with a newline as an editor writes it.

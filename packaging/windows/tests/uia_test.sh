@@ -12,13 +12,9 @@
 # Usage: uia_test.sh INSTALLER CLIENT TABLE SCRATCH
 set -euo pipefail
 installer=$1 client=$2 table=$3
-here=$(cd "$(dirname "$0")" && pwd)
-[ -f "$installer" ] || { echo "no $installer (build the kolvaran_windows_artefacts target)"; exit 1; }
-mkdir -p "$4"
-scratch=$(mktemp -d "$(cd "$4" && pwd)/run.XXXXXX")
 # shellcheck source=installer_lib.sh
-source "$here/installer_lib.sh"
-start_private_windows
+source "$(dirname "$0")/installer_lib.sh"
+start_test "$installer" "$4"
 
 run_wine 120 "$installer" /S
 [ "$run_status" -eq 0 ] || fail "the silent install ended with status $run_status"
