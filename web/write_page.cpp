@@ -193,7 +193,7 @@ void AddResultBlock(Page& page) {
       "      <div id=\"Label10\" class=\"result\"" +
       Attribute("data-spoken-unit", ui::kResultUnitSpoken) +
       "><span class=\"digits\" "
-      "aria-hidden=\"true\"></span><span class=\"spoken\" role=\"status\">" +
+      "aria-hidden=\"true\"></span><span class=\"spoken visually-hidden\" role=\"status\">" +
       Escaped(ui::kFrame1Caption) + " " + Escaped(ui::kResultEmptySpoken) +
       "</span></div>\n      <span" + Attribute("id", ui::kResultUnit.name) +
       " class=\"unit\" aria-hidden=\"true\">" + Escaped(ui::kResultUnit.text) +

@@ -111,6 +111,22 @@ async function serve(folder) {
   };
 }
 
+// One browser and one server for a test file's tests, started before the first and ended after
+// the last.
+function shared() {
+  const { after, before } = require("node:test");
+  const held = {};
+  before(async () => {
+    held.browser = await launch();
+    held.server = await serve(site());
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
+}
+
 const site = () => process.env.KOLVARAN_WEB_SITE;
 const singleFile = () => process.env.KOLVARAN_WEB_SINGLE_FILE;
 
@@ -180,6 +196,7 @@ module.exports = {
   result,
   retype,
   serve,
+  shared,
   singleFile,
   site,
   watch,

@@ -7,7 +7,7 @@
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
-const { after, before, describe, test } = require("node:test");
+const { describe, test } = require("node:test");
 const b = require("./browser.js");
 
 const LAYOUTS = {
@@ -30,16 +30,7 @@ function windowTree() {
 // The window's roles and the page's for them.
 const ROLES = { Edit: ["textbox"], ComboBox: ["combobox"], Button: ["button"] };
 
-let browser;
-let server;
-before(async () => {
-  browser = await b.launch();
-  server = await b.serve(b.site());
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = b.shared();
 
 async function axe(page) {
   // Evaluated as the debugger does, past the page's policy, which rightly refuses injected scripts.
@@ -66,7 +57,7 @@ async function shoot(page, layout) {
 describe("the page's layouts", () => {
   for (const [layout, viewport] of Object.entries(LAYOUTS)) {
     test(`${layout}: axe finds nothing, nothing is clipped`, async () => {
-      const { page, problems } = await b.open(browser, server.url, viewport);
+      const { page, problems } = await b.open(held.browser, held.server.url, viewport);
       await b.fill(page, b.WORKED_EXAMPLE);
       await b.calculate(page);
       assert.deepEqual(await clipped(page), []);
@@ -83,7 +74,7 @@ describe("the page's layouts", () => {
   }
 
   test("wide: every control stands where the window has it", async () => {
-    const { page, problems } = await b.open(browser, server.url, LAYOUTS.wide);
+    const { page, problems } = await b.open(held.browser, held.server.url, LAYOUTS.wide);
     // Where the window's layout puts them, in pixels from the client area's corner at 96 dpi.
     const WINDOW = {
       Combo1: [128, 16, 129, 21], Text1: [128, 48, 57, 25], Command1: [280, 176, 129, 25],
@@ -106,7 +97,7 @@ describe("the page's layouts", () => {
   });
 
   test("narrow: one column in the tab order, no sideways scrolling, targets of 44 × 44", async () => {
-    const { page, problems } = await b.open(browser, server.url, LAYOUTS.narrow);
+    const { page, problems } = await b.open(held.browser, held.server.url, LAYOUTS.narrow);
     const facts = await page.evaluate(() => {
       const stops = ["Text1", "Combo1", "Command1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"];
       const tops = stops.map((id) => document.getElementById(id).getBoundingClientRect().top);
@@ -130,7 +121,7 @@ describe("the page's layouts", () => {
   });
 
   test("the controls' roles, names and descriptions are the window's", async () => {
-    const { page, problems } = await b.open(browser, server.url, LAYOUTS.wide);
+    const { page, problems } = await b.open(held.browser, held.server.url, LAYOUTS.wide);
     const session = await page.createCDPSession();
     const { nodes } = await session.send("Accessibility.getFullAXTree");
     const byDomId = new Map();

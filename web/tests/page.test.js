@@ -3,20 +3,11 @@
 // KOLVARAN_BROWSER names: the folder's page from a local web server, and the single file
 // opened from the disk.
 const assert = require("node:assert/strict");
-const { after, before, describe, test } = require("node:test");
+const { describe, test } = require("node:test");
 const { pathToFileURL } = require("node:url");
 const b = require("./browser.js");
 
-let browser;
-let server;
-before(async () => {
-  browser = await b.launch();
-  server = await b.serve(b.site());
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const held = b.shared();
 
 // The number of requests once none has come for a second.
 async function settled(requests) {
@@ -28,7 +19,7 @@ async function settled(requests) {
 }
 
 async function freshPage() {
-  return b.open(browser, server.url);
+  return b.open(held.browser, held.server.url);
 }
 
 // Facts of the engineering table, the window's results for them: [name, inputs, result text].
@@ -210,13 +201,13 @@ describe(`the page in ${b.browserName} (${b.language})`, () => {
     const { page, problems } = await freshPage();
     await page.evaluate(() => navigator.serviceWorker?.ready);
     // Loading ends when the worker has its files and the browser its own checks of it.
-    const requestsBefore = await settled(server.requests);
+    const requestsBefore = await settled(held.server.requests);
     const seen = [];
     page.on("request", (request) => seen.push(request.url()));
     await b.fill(page, b.WORKED_EXAMPLE);
     await b.calculate(page);
     assert.deepEqual(seen, []);
-    assert.deepEqual(server.requests.slice(requestsBefore), []);
+    assert.deepEqual(held.server.requests.slice(requestsBefore), []);
     const stored = await page.evaluate(async () => ({
       local: localStorage.length,
       session: sessionStorage.length,
@@ -229,7 +220,7 @@ describe(`the page in ${b.browserName} (${b.language})`, () => {
   });
 
   test("the single file works when opened from the disk", async () => {
-    const { page, problems } = await b.open(browser, pathToFileURL(b.singleFile()).href);
+    const { page, problems } = await b.open(held.browser, pathToFileURL(b.singleFile()).href);
     const seen = [];
     page.on("request", (request) => seen.push(request.url()));
     await b.fill(page, b.WORKED_EXAMPLE);
