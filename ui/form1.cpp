@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -50,17 +51,23 @@ void Describe(QWidget* input, QLabel* caption, const char* unit) {
   input->setAccessibleDescription(QString::fromUtf8(unit));
 }
 
+void DropAccessibilityUpdate(QAccessibleEvent*) {}
+
 // Qt's line edit keeps an undo record of every character typed, pasted or deleted for as long as
 // the box lives: a day of calculations held megabytes, and one pasted text twenty times its size.
 // There is no public cap, so each calculation closes the boxes' histories: Ctrl+Z still takes
 // back every edit made since the last calculation, which is the one a user goes back to when a
-// result looks wrong, but not what was typed before it. Setting the same text clears the record
-// without any change a user or a screen reader would notice; caret and selection stay.
+// result looks wrong, but not what was typed before it. Setting the same text is the only public
+// way to clear the record; caret and selection are put back. Qt reports that as a change of the
+// whole text, which screen readers and UI Automation clients pass on, so the window keeps every
+// accessibility update of it to itself: nothing has changed that any of them could show.
 void ForgetEditsBefore(QLineEdit* box) {
   if (!box->isUndoAvailable() && !box->isRedoAvailable()) return;
   const int cursor = box->cursorPosition();
   const int start = box->selectionStart();
   const int length = box->selectionLength();
+  const QAccessible::UpdateHandler previous =
+      QAccessible::installUpdateHandler(DropAccessibilityUpdate);
   box->setText(box->text());
   if (start < 0) {
     box->setCursorPosition(cursor);
@@ -69,6 +76,7 @@ void ForgetEditsBefore(QLineEdit* box) {
   } else {
     box->setSelection(start, length);
   }
+  QAccessible::installUpdateHandler(previous);
 }
 
 void AddLine(QWidget* parent, const LineLayout& layout) {
