@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 #include "ui/form1_layout.h"
 #include "ui/screen_reader.h"
@@ -87,14 +88,98 @@ class NoteAccessible : public QAccessibleWidget {
 // list's own only with the single-line state, which Qt's bridge never sets) and said the caption
 // twice, as if a diameter were chosen. Here the name is the text alone: an empty box says nothing
 // after its caption, which comes through the label relation, as an empty text box says nothing.
-class ListFieldAccessible : public QAccessibleWidget {
+//
+// With Qt 6.8 the list tells its text as an attribute, "valuetext", which Orca 48 reads before
+// anything else as an editable list's value, and has no name: named by its text too, a diameter
+// was said twice ("Boru İç Çapı 53.0 editable combo box 53.0"). Its text is then its box's, for
+// flat review, which reads a list by its name and would have shown no diameter.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr bool kValueAttribute = true;
+class ValueAsText : public QAccessibleAttributesInterface, public QAccessibleTextInterface {};
+#else
+constexpr bool kValueAttribute = false;
+class ValueAsText {};
+#endif
+
+class ListFieldAccessible : public QAccessibleWidget, public ValueAsText {
  public:
   explicit ListFieldAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
   QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name && kValueAttribute) return {};
     if (type == QAccessible::Name || type == QAccessible::Value) return List()->lineEdit()->text();
     return QAccessibleWidget::text(type);
   }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::AttributesInterface) {
+      return static_cast<QAccessibleAttributesInterface*>(this);
+    }
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QList<QAccessible::Attribute> attributeKeys() const override {
+    return {QAccessible::Attribute::Custom};
+  }
+  QVariant attributeValue(QAccessible::Attribute key) const override {
+    if (key != QAccessible::Attribute::Custom) return {};
+    return QVariant::fromValue(QHash<QString, QString>{
+        { QStringLiteral("valuetext"),
+          List()->lineEdit()->text() }});
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    Box()->selection(index, start, end);
+  }
+  int selectionCount() const override {
+    return Box()->selectionCount();
+  }
+  void addSelection(int start, int end) override {
+    Box()->addSelection(start, end);
+  }
+  void removeSelection(int index) override {
+    Box()->removeSelection(index);
+  }
+  void setSelection(int index, int start, int end) override {
+    Box()->setSelection(index, start, end);
+  }
+  int cursorPosition() const override {
+    return Box()->cursorPosition();
+  }
+  void setCursorPosition(int position) override {
+    Box()->setCursorPosition(position);
+  }
+  QString text(int start, int end) const override {
+    return Box()->text(start, end);
+  }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                           int* end) const override {
+    return Box()->textBeforeOffset(offset, boundary, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                          int* end) const override {
+    return Box()->textAfterOffset(offset, boundary, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                       int* end) const override {
+    return Box()->textAtOffset(offset, boundary, start, end);
+  }
+  int characterCount() const override {
+    return Box()->characterCount();
+  }
+  QRect characterRect(int offset) const override {
+    return Box()->characterRect(offset);
+  }
+  int offsetAtPoint(const QPoint& point) const override {
+    return Box()->offsetAtPoint(point);
+  }
+  void scrollToSubstring(int start, int end) override {
+    Box()->scrollToSubstring(start, end);
+  }
+  QString attributes(int offset, int* start, int* end) const override {
+    return Box()->attributes(offset, start, end);
+  }
+#endif
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.editable = true;
@@ -105,7 +190,9 @@ class ListFieldAccessible : public QAccessibleWidget {
 
   // Its entries, then the box, in Qt's order: Orca 43 reads the list's value from the box, Orca 48
   // from the entry the first child marks (ListField marks none its box does not show).
-  int childCount() const override { return 2; }
+  int childCount() const override {
+    return 2;
+  }
   QAccessibleInterface* child(int index) const override {
     if (index == 0) return QAccessible::queryAccessibleInterface(List()->view());
     if (index == 1) return QAccessible::queryAccessibleInterface(List()->lineEdit());
@@ -118,7 +205,9 @@ class ListFieldAccessible : public QAccessibleWidget {
   }
 
   // An assistive technology opens and closes the list as Qt's interface lets it.
-  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+  QStringList actionNames() const override {
+    return {showMenuAction(), pressAction()};
+  }
   void doAction(const QString& action) override {
     if (action != showMenuAction() && action != pressAction()) return;
     if (List()->view()->isVisible()) {
@@ -129,7 +218,12 @@ class ListFieldAccessible : public QAccessibleWidget {
   }
 
  private:
-  QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
+  QComboBox* List() const {
+    return static_cast<QComboBox*>(widget());
+  }
+  QAccessibleTextInterface* Box() const {
+    return QAccessible::queryAccessibleInterface(List()->lineEdit())->textInterface();
+  }
 };
 
 bool IsCaption(const QString& name) {
@@ -142,16 +236,54 @@ bool IsCaption(const QString& name) {
   });
 }
 
+// Shown on the screen and said by a neighbour: the result's unit by the result's name. A divider
+// line says nothing at all (Orca 43's flat review read a line by its role, "frame").
 class HiddenLabelAccessible : public QAccessibleWidget {
  public:
-  explicit HiddenLabelAccessible(QWidget* label)
-      : QAccessibleWidget(label, QAccessible::StaticText) {}
+  explicit HiddenLabelAccessible(QWidget* label, QAccessible::Role role = QAccessible::StaticText)
+      : QAccessibleWidget(label, role) {}
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.invisible = true;
     return state;
   }
 };
+
+// An input's unit beside it. Flat review reads a box by its text and, while it is empty, by its
+// name, or its description where it has no name: the empty box says its unit itself
+// ("Düz Boru Uzunluğu metre m"), and the label has no name until the box holds a value (a name,
+// unlike a state, is told to readers when it changes: Form1 tells it).
+class UnitAccessible : public QAccessibleWidget {
+ public:
+  UnitAccessible(QLabel* unit, QString boxName)
+      : QAccessibleWidget(unit, QAccessible::StaticText), boxName_(std::move(boxName)) {}
+  QString text(QAccessible::Text type) const override {
+    if (type != QAccessible::Name) return QAccessibleWidget::text(type);
+    return BoxEmpty() ? QString() : static_cast<QLabel*>(widget())->text();
+  }
+
+ private:
+  bool BoxEmpty() const {
+    const QWidget* window = widget()->window();
+    if (const auto* list = window->findChild<const QComboBox*>(boxName_)) {
+      return list->currentText().isEmpty();
+    }
+    const auto* box = window->findChild<const QLineEdit*>(boxName_);
+    return box != nullptr && box->text().isEmpty();
+  }
+
+  QString boxName_;
+};
+
+// The box a unit label stands beside, or none.
+QString UnitsBox(const QString& unit) {
+  if (unit == QLatin1String(kDiameterUnit.name)) return QStringLiteral("Combo1");
+  if (unit == QLatin1String(kStraightLengthUnit.name)) return QStringLiteral("Text1");
+  for (const FittingRowLayout& row : kFittingRows) {
+    if (unit == QLatin1String(row.unitName)) return QString::fromLatin1(row.countName);
+  }
+  return {};
+}
 
 // Qt asks once per object and keeps the answer, so the window names these controls before
 // anything can ask about them.
@@ -168,10 +300,16 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
       !InnerBoxTakesFieldName()) {
     return new ListFieldAccessible(static_cast<QComboBox*>(widget));
   }
+  if (className == QLatin1String("QFrame") &&
+      std::any_of(kLines.begin(), kLines.end(),
+                  [&](const LineLayout& line) { return name == QLatin1String(line.name); })) {
+    return new HiddenLabelAccessible(widget, QAccessible::Separator);
+  }
   if (className != QLatin1String("QLabel")) return nullptr;
   if (name == QLatin1String("Label10")) return new ResultAccessible(static_cast<QLabel*>(widget));
   auto* label = static_cast<QLabel*>(widget);
   if (name == QLatin1String(kResultUnit.name)) return new HiddenLabelAccessible(widget);
+  if (const QString box = UnitsBox(name); !box.isEmpty()) return new UnitAccessible(label, box);
   if (name == QLatin1String(kAttribution.name)) return new NoteAccessible(label);
   if (IsCaption(name)) return new CaptionAccessible(label);
   return nullptr;

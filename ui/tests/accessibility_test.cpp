@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "ui/form1.h"
+#include "ui/screen_reader.h"
 #include "ui/tests/find_control.h"
 
 using kolvaran::ui::Form1;
@@ -433,7 +434,10 @@ class AccessibilityTest : public QObject {
     QCOMPARE(combo->currentText(), value);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(accessible->role(), QAccessible::ComboBox);
-    QCOMPARE(accessible->text(QAccessible::Name), value);
+    // With Qt 6.8 the list tells its text as a value attribute, which Orca 48 reads first, and
+    // needs no name.
+    QCOMPARE(accessible->text(QAccessible::Name),
+             QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? QString() : value);
     QCOMPARE(accessible->text(QAccessible::Value), value);
     QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("milimetre"));
     // Its other texts are Qt's, for a widget of this role.
@@ -473,7 +477,7 @@ class AccessibilityTest : public QObject {
     if (typed.isEmpty()) QTest::keyClick(combo, Qt::Key_Delete);
     QTest::keyClicks(combo, typed);
     QCOMPARE(entries->selectedCellCount(), 0);
-    QCOMPARE(accessible->text(QAccessible::Name), typed);
+    QCOMPARE(accessible->text(QAccessible::Value), typed);
     // Opened again, the list's arrow keys start from the entry last chosen (Qt 6.4 marks it
     // again, Qt 6.8 does not), and an entry chosen there is marked, as the box shows it.
     combo->showPopup();
@@ -546,24 +550,22 @@ class AccessibilityTest : public QObject {
     QVERIFY(!accessible->state().expanded);
   }
 
-  // Each box is named by its caption, or, inside the diameter field, only labelled by it: a
-  // name there would be read as the empty box's text. The caption labels it without its colon.
+  // Each box is labelled by its caption, without its colon. Over AT-SPI it has no name of its
+  // own, which a reader reads as an empty box's text; on Windows, where readers read the focused
+  // object's own name, a text box is named by its caption as well.
   void boxesDescribeThemselves_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("value");
-    QTest::newRow("Text1") << "Text1"
-                           << "Düz Boru Uzunluğu"
-                           << "Düz Boru Uzunluğu"
+    const auto named = [](const char* caption) {
+      return kolvaran::ui::InnerBoxTakesFieldName() ? QString::fromUtf8(caption) : QString();
+    };
+    QTest::newRow("Text1") << "Text1" << named("Düz Boru Uzunluğu") << "Düz Boru Uzunluğu"
                            << "25.5";
-    QTest::newRow("Text3") << "Text3"
-                           << "Diyaframlı Valf"
-                           << "Diyaframlı Valf"
+    QTest::newRow("Text3") << "Text3" << named("Diyaframlı Valf") << "Diyaframlı Valf"
                            << "7";
-    QTest::newRow("Text6") << "Text6"
-                           << "90 derece R= d dirsek"
-                           << "90 derece R= d dirsek"
+    QTest::newRow("Text6") << "Text6" << named("90 derece R= d dirsek") << "90 derece R= d dirsek"
                            << "2";
     QTest::newRow("diameter field") << "Combo1"
                                     << ""

@@ -1,7 +1,6 @@
 // Whom the screen reader's extras reach on Linux (the result as a tab stop that takes the focus
 // after a calculation), as the accessibility bus tells: a launcher and a registry of the test's
-// own, on a private session bus (dbus-run-session), changed while the window is open. And a
-// calculation that tells assistive technologies of no text change.
+// own, on a private session bus (dbus-run-session), changed while the window is open.
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
@@ -166,19 +165,6 @@ void SetPlatformAccessibility(bool active) {
   QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(active);
 }
 
-void DropUpdate(QAccessibleEvent*) {}
-
-QStringList textChanged;
-
-void Hear(QAccessibleEvent* event) {
-  const bool text = event->type() == QAccessible::TextUpdated ||
-                    event->type() == QAccessible::TextInserted ||
-                    event->type() == QAccessible::TextRemoved;
-  if (!text || qobject_cast<QLineEdit*>(event->object()) == nullptr) return;
-  const QString name = event->object()->objectName();
-  textChanged << (name.isEmpty() ? event->object()->parent()->objectName() : name);
-}
-
 constexpr bool kAnnouncingQt = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0);
 
 }  // namespace
@@ -244,8 +230,6 @@ class ScreenReaderModeTest : public QObject {
   void cleanup() {
     form_.reset();
     bus_.reset();
-    QAccessible::installUpdateHandler(nullptr);
-    textChanged.clear();
     SetPlatformAccessibility(false);
   }
 
@@ -293,41 +277,6 @@ class ScreenReaderModeTest : public QObject {
     QVERIFY(!Extras());
     SetPlatformAccessibility(true);
     QVERIFY(Extras());
-  }
-
-  // A calculation closes every box's undo history without telling an assistive technology of a
-  // change, caret and selection as they were; the next edit is told as before.
-  void calculationTellsOfNoTextChange() {
-    QStringList names = {QStringLiteral("Text1"), QStringLiteral("Combo1")};
-    for (int box = 2; box <= 9; ++box) names << QStringLiteral("Text%1").arg(box);
-    for (const QString& name : names) {
-      QWidget* keys = kolvaran::ui::testing::FindKeyTarget(*form_, name);
-      keys->setFocus();
-      QTest::keyClicks(keys, QStringLiteral("12"));
-    }
-    QLineEdit* text1 = Find<QLineEdit>(QStringLiteral("Text1"));
-    text1->setSelection(2, -1);  // the caret before the selection, as Shift+Left leaves it
-    QAccessible::installUpdateHandler(Hear);
-    Command1()->click();
-    QCOMPARE(textChanged, QStringList());
-    for (const QString& name : names) {
-      QVERIFY2(!kolvaran::ui::testing::FindTextBox(*form_, name)->isUndoAvailable(),
-               qPrintable(name));
-    }
-    QCOMPARE(text1->selectedText(), QStringLiteral("2"));
-    QCOMPARE(text1->cursorPosition(), 1);
-    QVERIFY(QAccessible::installUpdateHandler(Hear) == &Hear);  // the test's own, put back
-    text1->setFocus();
-    QTest::keyClick(text1, Qt::Key_End);
-    QTest::keyClicks(text1, QStringLiteral("5"));
-    QCOMPARE(textChanged, QStringList{QStringLiteral("Text1")});
-  }
-  // The window puts back whatever handler it found, not only none.
-  void calculationKeepsAnotherHandler() {
-    QAccessible::installUpdateHandler(DropUpdate);
-    QTest::keyClicks(Find<QLineEdit>(QStringLiteral("Text1")), QStringLiteral("7"));
-    Command1()->click();
-    QVERIFY(QAccessible::installUpdateHandler(nullptr) == &DropUpdate);
   }
 };
 
