@@ -300,7 +300,10 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
       !InnerBoxTakesFieldName()) {
     return new ListFieldAccessible(static_cast<QComboBox*>(widget));
   }
-  if (className == QLatin1String("QFrame") &&
+  // Where readers label a box by its caption (AT-SPI), their flat review reads every object of
+  // a line by its name, its description or its role; elsewhere the tree stays Qt's.
+  const bool flatReview = !InnerBoxTakesFieldName();
+  if (flatReview && className == QLatin1String("QFrame") &&
       std::any_of(kLines.begin(), kLines.end(),
                   [&](const LineLayout& line) { return name == QLatin1String(line.name); })) {
     return new HiddenLabelAccessible(widget, QAccessible::Separator);
@@ -309,7 +312,9 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
   if (name == QLatin1String("Label10")) return new ResultAccessible(static_cast<QLabel*>(widget));
   auto* label = static_cast<QLabel*>(widget);
   if (name == QLatin1String(kResultUnit.name)) return new HiddenLabelAccessible(widget);
-  if (const QString box = UnitsBox(name); !box.isEmpty()) return new UnitAccessible(label, box);
+  if (const QString box = UnitsBox(name); flatReview && !box.isEmpty()) {
+    return new UnitAccessible(label, box);
+  }
   if (name == QLatin1String(kAttribution.name)) return new NoteAccessible(label);
   if (IsCaption(name)) return new CaptionAccessible(label);
   return nullptr;
