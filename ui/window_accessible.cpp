@@ -95,13 +95,11 @@ class NoteAccessible : public QAccessibleWidget {
 // flat review, which reads a list by its name and would have shown no diameter.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 constexpr bool kValueAttribute = true;
-class ValueAsText : public QAccessibleAttributesInterface, public QAccessibleTextInterface {};
 #else
 constexpr bool kValueAttribute = false;
-class ValueAsText {};
 #endif
 
-class ListFieldAccessible : public QAccessibleWidget, public ValueAsText {
+class ListFieldAccessible : public QAccessibleWidget {
  public:
   explicit ListFieldAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
@@ -110,76 +108,6 @@ class ListFieldAccessible : public QAccessibleWidget, public ValueAsText {
     if (type == QAccessible::Name || type == QAccessible::Value) return List()->lineEdit()->text();
     return QAccessibleWidget::text(type);
   }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::AttributesInterface) {
-      return static_cast<QAccessibleAttributesInterface*>(this);
-    }
-    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-  QList<QAccessible::Attribute> attributeKeys() const override {
-    return {QAccessible::Attribute::Custom};
-  }
-  QVariant attributeValue(QAccessible::Attribute key) const override {
-    if (key != QAccessible::Attribute::Custom) return {};
-    return QVariant::fromValue(QHash<QString, QString>{
-        { QStringLiteral("valuetext"),
-          List()->lineEdit()->text() }});
-  }
-
-  void selection(int index, int* start, int* end) const override {
-    Box()->selection(index, start, end);
-  }
-  int selectionCount() const override {
-    return Box()->selectionCount();
-  }
-  void addSelection(int start, int end) override {
-    Box()->addSelection(start, end);
-  }
-  void removeSelection(int index) override {
-    Box()->removeSelection(index);
-  }
-  void setSelection(int index, int start, int end) override {
-    Box()->setSelection(index, start, end);
-  }
-  int cursorPosition() const override {
-    return Box()->cursorPosition();
-  }
-  void setCursorPosition(int position) override {
-    Box()->setCursorPosition(position);
-  }
-  QString text(int start, int end) const override {
-    return Box()->text(start, end);
-  }
-  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                           int* end) const override {
-    return Box()->textBeforeOffset(offset, boundary, start, end);
-  }
-  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                          int* end) const override {
-    return Box()->textAfterOffset(offset, boundary, start, end);
-  }
-  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
-                       int* end) const override {
-    return Box()->textAtOffset(offset, boundary, start, end);
-  }
-  int characterCount() const override {
-    return Box()->characterCount();
-  }
-  QRect characterRect(int offset) const override {
-    return Box()->characterRect(offset);
-  }
-  int offsetAtPoint(const QPoint& point) const override {
-    return Box()->offsetAtPoint(point);
-  }
-  void scrollToSubstring(int start, int end) override {
-    Box()->scrollToSubstring(start, end);
-  }
-  QString attributes(int offset, int* start, int* end) const override {
-    return Box()->attributes(offset, start, end);
-  }
-#endif
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.editable = true;
@@ -190,9 +118,7 @@ class ListFieldAccessible : public QAccessibleWidget, public ValueAsText {
 
   // Its entries, then the box, in Qt's order: Orca 43 reads the list's value from the box, Orca 48
   // from the entry the first child marks (ListField marks none its box does not show).
-  int childCount() const override {
-    return 2;
-  }
+  int childCount() const override { return 2; }
   QAccessibleInterface* child(int index) const override {
     if (index == 0) return QAccessible::queryAccessibleInterface(List()->view());
     if (index == 1) return QAccessible::queryAccessibleInterface(List()->lineEdit());
@@ -205,9 +131,7 @@ class ListFieldAccessible : public QAccessibleWidget, public ValueAsText {
   }
 
   // An assistive technology opens and closes the list as Qt's interface lets it.
-  QStringList actionNames() const override {
-    return {showMenuAction(), pressAction()};
-  }
+  QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
   void doAction(const QString& action) override {
     if (action != showMenuAction() && action != pressAction()) return;
     if (List()->view()->isVisible()) {
@@ -217,14 +141,75 @@ class ListFieldAccessible : public QAccessibleWidget, public ValueAsText {
     }
   }
 
- private:
-  QComboBox* List() const {
-    return static_cast<QComboBox*>(widget());
+ protected:
+  QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
+};
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+class ListValueAccessible : public ListFieldAccessible,
+                            public QAccessibleAttributesInterface,
+                            public QAccessibleTextInterface {
+ public:
+  using ListFieldAccessible::ListFieldAccessible;
+  using ListFieldAccessible::text;
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::AttributesInterface) {
+      return static_cast<QAccessibleAttributesInterface*>(this);
+    }
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
   }
+  QList<QAccessible::Attribute> attributeKeys() const override {
+    return {QAccessible::Attribute::Custom};
+  }
+  QVariant attributeValue(QAccessible::Attribute key) const override {
+    if (key != QAccessible::Attribute::Custom) return {};
+    return QVariant::fromValue(
+        QHash<QString, QString>{{QStringLiteral("valuetext"), List()->lineEdit()->text()}});
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    Box()->selection(index, start, end);
+  }
+  int selectionCount() const override { return Box()->selectionCount(); }
+  void addSelection(int start, int end) override { Box()->addSelection(start, end); }
+  void removeSelection(int index) override { Box()->removeSelection(index); }
+  void setSelection(int index, int start, int end) override {
+    Box()->setSelection(index, start, end);
+  }
+  int cursorPosition() const override { return Box()->cursorPosition(); }
+  void setCursorPosition(int position) override { Box()->setCursorPosition(position); }
+  QString text(int start, int end) const override { return Box()->text(start, end); }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                           int* end) const override {
+    return Box()->textBeforeOffset(offset, boundary, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                          int* end) const override {
+    return Box()->textAfterOffset(offset, boundary, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                       int* end) const override {
+    return Box()->textAtOffset(offset, boundary, start, end);
+  }
+  int characterCount() const override { return Box()->characterCount(); }
+  QRect characterRect(int offset) const override { return Box()->characterRect(offset); }
+  int offsetAtPoint(const QPoint& point) const override { return Box()->offsetAtPoint(point); }
+  void scrollToSubstring(int start, int end) override { Box()->scrollToSubstring(start, end); }
+  QString attributes(int offset, int* start, int* end) const override {
+    return Box()->attributes(offset, start, end);
+  }
+
+ private:
   QAccessibleTextInterface* Box() const {
     return QAccessible::queryAccessibleInterface(List()->lineEdit())->textInterface();
   }
 };
+using ListAccessible = ListValueAccessible;
+#else
+using ListAccessible = ListFieldAccessible;
+#endif
 
 bool IsCaption(const QString& name) {
   if (name == QLatin1String(kDiameterCaption.name) ||
@@ -298,7 +283,7 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
   // Where the box inside takes the list's name (Windows), Qt's interface names the list alike.
   if (className == QLatin1String("QComboBox") && name == QLatin1String("Combo1") &&
       !InnerBoxTakesFieldName()) {
-    return new ListFieldAccessible(static_cast<QComboBox*>(widget));
+    return new ListAccessible(static_cast<QComboBox*>(widget));
   }
   // Where readers label a box by its caption (AT-SPI), their flat review reads every object of
   // a line by its name, its description or its role; elsewhere the tree stays Qt's.
