@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -18,6 +19,7 @@
 #include "ui/large_blocks.h"
 #include "ui/line_edit_accessible.h"
 #include "ui/list_field.h"
+#include "ui/quiet_accessibility.h"
 #include "ui/window_accessible.h"
 
 namespace kolvaran::ui {
@@ -60,13 +62,15 @@ void Describe(QWidget* input, QLabel* caption, const char* unit) {
 // the box lives: a day of calculations held megabytes, and one pasted text twenty times its size.
 // There is no public cap, so each calculation closes the boxes' histories: Ctrl+Z still takes
 // back every edit made since the last calculation, which is the one a user goes back to when a
-// result looks wrong, but not what was typed before it. Setting the same text clears the record
-// without any change a user or a screen reader would notice; caret and selection stay.
+// result looks wrong, but not what was typed before it. Setting the same text is the only public
+// way to clear the record; caret and selection are put back. Qt reports that as a change of the
+// whole text, which screen readers and UI Automation clients pass on, so it goes unreported.
 void ForgetEditsBefore(QLineEdit* box) {
   if (!box->isUndoAvailable() && !box->isRedoAvailable()) return;
   const int cursor = box->cursorPosition();
   const int start = box->selectionStart();
   const int length = box->selectionLength();
+  const QuietAccessibility quiet;
   box->setText(box->text());
   if (start < 0) {
     box->setCursorPosition(cursor);
@@ -75,6 +79,18 @@ void ForgetEditsBefore(QLineEdit* box) {
   } else {
     box->setSelection(start, length);
   }
+}
+
+// A unit label has a name only while its box holds a value (window_accessible.cpp); a reader
+// keeps the names it has read, and is told when one changes.
+void TellUnitNameChanges(QLineEdit* box, QLabel* unit) {
+  QObject::connect(box, &QLineEdit::textChanged, unit,
+                   [unit, empty = box->text().isEmpty()](const QString& text) mutable {
+                     if (text.isEmpty() == empty) return;
+                     empty = text.isEmpty();
+                     QAccessibleEvent event(unit, QAccessible::NameChanged);
+                     QAccessible::updateAccessibility(&event);
+                   });
 }
 
 void AddLine(QWidget* parent, const LineLayout& layout) {
@@ -121,12 +137,12 @@ void Form1::CreateControls() {
   // The focus lands on the box inside the list, and a Windows screen reader reads the focused
   // object's own name and description, not the list's.
   combo1_->lineEdit()->setAccessibleDescription(QString::fromUtf8(kDiameterDescription));
-  AddLabel(this, kDiameterUnit);
+  TellUnitNameChanges(combo1_->lineEdit(), AddLabel(this, kDiameterUnit));
 
   text1_ = AddTextBox(this, "Text1", kText1Box);
   text1_->setMaxLength(std::numeric_limits<int>::max());  // Qt's default limit is 32767
   Describe(text1_, AddLabel(this, kStraightLengthCaption), kStraightLengthDescription);
-  AddLabel(this, kStraightLengthUnit);
+  TellUnitNameChanges(text1_, AddLabel(this, kStraightLengthUnit));
 
   QLabel* attribution = AddLabel(this, kAttribution);
   attribution->setToolTip(QString::fromUtf8(kAttributionTooltip));
@@ -143,7 +159,8 @@ void Form1::CreateControls() {
     count->setText(QString::fromLatin1(kInitialCount));
     count->setMaxLength(kCountMaxLength);
     Describe(count, caption, kCountUnit);
-    AddLabel(this, fitting.unitName, Pixels(FittingUnitBox(row)), kCountUnit);
+    TellUnitNameChanges(count,
+                        AddLabel(this, fitting.unitName, Pixels(FittingUnitBox(row)), kCountUnit));
     countBoxes_[static_cast<std::size_t>(fitting.kind)] = count;
   }
 
@@ -180,6 +197,9 @@ void Form1::CreateControls() {
   // paste keeps to the limit as a user expects, the text after the caret kept.
   largeEdits_.Watch(text1_, text1_);
   largeEdits_.Watch(combo1_->lineEdit(), combo1_);
+  // The diameter list takes the focus itself and hands it to its box.
+  for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+  combo1_->installEventFilter(this);
   connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
 }
 
@@ -206,9 +226,18 @@ void Form1::Load() {
   combo1_->setCurrentIndex(-1);
 }
 
-// Not a default button, so Enter in the other controls does nothing; on the focused button
-// Enter presses it, as Space does.
+// The button is not a default button, so Enter in the other controls does nothing; on the
+// focused button Enter presses it, as Space does.
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  // A box selects its text when Tab brings the focus and drops the selection when the focus
+  // leaves, and Qt reports both before the focus itself: Orca 43 said the value twice ("0
+  // selected Çek Valf text. 0 selected.") and "unselected" for the box left. A reader reads the
+  // selection with the focus anyway.
+  if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+      (qobject_cast<QLineEdit*>(watched) != nullptr || watched == combo1_)) {
+    const QuietAccessibility quiet;
+    return watched->event(event);
+  }
   if (watched == command1_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

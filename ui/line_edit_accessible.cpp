@@ -28,6 +28,12 @@ class LineEditAccessible : public QAccessibleWidget,
 
   QString text(QAccessible::Text type) const override {
     if (type == QAccessible::Value) return Edit()->text();
+    // Where readers name a box by its caption through the label relation (AT-SPI), they read an
+    // empty box's own name as its text: flat review said an empty box's caption twice.
+    if (type == QAccessible::Name && !InnerBoxTakesFieldName() &&
+        !QAccessibleWidget::relations(QAccessible::Label).isEmpty()) {
+      return {};
+    }
     QString text = QAccessibleWidget::text(type);
     if (type == QAccessible::Name && text.isEmpty() && InnerBoxTakesFieldName()) {
       if (auto* combo = qobject_cast<QComboBox*>(Edit()->parentWidget())) {

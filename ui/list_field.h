@@ -4,13 +4,22 @@
 #pragma once
 
 #include <QComboBox>
+#include <memory>
 
 namespace kolvaran::ui {
+
+class QuietAccessibility;
 
 class ListField : public QComboBox {
  public:
   explicit ListField(QWidget* parent = nullptr);
+  ~ListField() override;
   void showPopup() override;
+  void hidePopup() override;
+
+ private:
+  QObject* choiceFirst_ = nullptr;  // while the list is open
+  std::unique_ptr<QuietAccessibility> quiet_;
 };
 
 }  // namespace kolvaran::ui

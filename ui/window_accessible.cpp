@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 #include "ui/form1_layout.h"
 #include "ui/screen_reader.h"
@@ -87,11 +88,23 @@ class NoteAccessible : public QAccessibleWidget {
 // list's own only with the single-line state, which Qt's bridge never sets) and said the caption
 // twice, as if a diameter were chosen. Here the name is the text alone: an empty box says nothing
 // after its caption, which comes through the label relation, as an empty text box says nothing.
+//
+// With Qt 6.8 the list tells its text as an attribute, "valuetext", which Orca 48 reads before
+// anything else as an editable list's value, and has no name: named by its text too, a diameter
+// was said twice ("Boru İç Çapı 53.0 editable combo box 53.0"). Its text is then its box's, for
+// flat review, which reads a list by its name and would have shown no diameter.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+constexpr bool kValueAttribute = true;
+#else
+constexpr bool kValueAttribute = false;
+#endif
+
 class ListFieldAccessible : public QAccessibleWidget {
  public:
   explicit ListFieldAccessible(QComboBox* list) : QAccessibleWidget(list, QAccessible::ComboBox) {}
 
   QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name && kValueAttribute) return {};
     if (type == QAccessible::Name || type == QAccessible::Value) return List()->lineEdit()->text();
     return QAccessibleWidget::text(type);
   }
@@ -128,9 +141,75 @@ class ListFieldAccessible : public QAccessibleWidget {
     }
   }
 
- private:
+ protected:
   QComboBox* List() const { return static_cast<QComboBox*>(widget()); }
 };
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+class ListValueAccessible : public ListFieldAccessible,
+                            public QAccessibleAttributesInterface,
+                            public QAccessibleTextInterface {
+ public:
+  using ListFieldAccessible::ListFieldAccessible;
+  using ListFieldAccessible::text;
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::AttributesInterface) {
+      return static_cast<QAccessibleAttributesInterface*>(this);
+    }
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QList<QAccessible::Attribute> attributeKeys() const override {
+    return {QAccessible::Attribute::Custom};
+  }
+  QVariant attributeValue(QAccessible::Attribute key) const override {
+    if (key != QAccessible::Attribute::Custom) return {};
+    return QVariant::fromValue(
+        QHash<QString, QString>{{QStringLiteral("valuetext"), List()->lineEdit()->text()}});
+  }
+
+  void selection(int index, int* start, int* end) const override {
+    Box()->selection(index, start, end);
+  }
+  int selectionCount() const override { return Box()->selectionCount(); }
+  void addSelection(int start, int end) override { Box()->addSelection(start, end); }
+  void removeSelection(int index) override { Box()->removeSelection(index); }
+  void setSelection(int index, int start, int end) override {
+    Box()->setSelection(index, start, end);
+  }
+  int cursorPosition() const override { return Box()->cursorPosition(); }
+  void setCursorPosition(int position) override { Box()->setCursorPosition(position); }
+  QString text(int start, int end) const override { return Box()->text(start, end); }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                           int* end) const override {
+    return Box()->textBeforeOffset(offset, boundary, start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                          int* end) const override {
+    return Box()->textAfterOffset(offset, boundary, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* start,
+                       int* end) const override {
+    return Box()->textAtOffset(offset, boundary, start, end);
+  }
+  int characterCount() const override { return Box()->characterCount(); }
+  QRect characterRect(int offset) const override { return Box()->characterRect(offset); }
+  int offsetAtPoint(const QPoint& point) const override { return Box()->offsetAtPoint(point); }
+  void scrollToSubstring(int start, int end) override { Box()->scrollToSubstring(start, end); }
+  QString attributes(int offset, int* start, int* end) const override {
+    return Box()->attributes(offset, start, end);
+  }
+
+ private:
+  QAccessibleTextInterface* Box() const {
+    return QAccessible::queryAccessibleInterface(List()->lineEdit())->textInterface();
+  }
+};
+using ListAccessible = ListValueAccessible;
+#else
+using ListAccessible = ListFieldAccessible;
+#endif
 
 bool IsCaption(const QString& name) {
   if (name == QLatin1String(kDiameterCaption.name) ||
@@ -142,16 +221,60 @@ bool IsCaption(const QString& name) {
   });
 }
 
+// Shown on the screen and said by a neighbour: the result's unit by the result's name. A divider
+// line says nothing at all (Orca 43's flat review read a line by its role, "frame").
 class HiddenLabelAccessible : public QAccessibleWidget {
  public:
-  explicit HiddenLabelAccessible(QWidget* label)
-      : QAccessibleWidget(label, QAccessible::StaticText) {}
+  explicit HiddenLabelAccessible(QWidget* label, QAccessible::Role role = QAccessible::StaticText)
+      : QAccessibleWidget(label, role) {}
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
     state.invisible = true;
     return state;
   }
 };
+
+// An input's unit beside it. Flat review reads a box by its text and, while it is empty, by its
+// name, or its description where it has no name: the empty box says its unit itself
+// ("Düz Boru Uzunluğu metre m"), and the label has no name until the box holds a value (a name,
+// unlike a state, is told to readers when it changes: Form1 tells it).
+class UnitAccessible : public QAccessibleWidget {
+ public:
+  UnitAccessible(QLabel* unit, QString boxName)
+      : QAccessibleWidget(unit, QAccessible::StaticText), boxName_(std::move(boxName)) {}
+  QString text(QAccessible::Text type) const override {
+    if (type != QAccessible::Name) return QAccessibleWidget::text(type);
+    return BoxEmpty() ? QString() : static_cast<QLabel*>(widget())->text();
+  }
+  // Read-only, as Qt's own interface for a label is.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    return state;
+  }
+
+ private:
+  bool BoxEmpty() const {
+    const QWidget* window = widget()->window();
+    if (const auto* list = window->findChild<const QComboBox*>(boxName_)) {
+      return list->currentText().isEmpty();
+    }
+    const auto* box = window->findChild<const QLineEdit*>(boxName_);
+    return box != nullptr && box->text().isEmpty();
+  }
+
+  QString boxName_;
+};
+
+// The box a unit label stands beside, or none.
+QString UnitsBox(const QString& unit) {
+  if (unit == QLatin1String(kDiameterUnit.name)) return QStringLiteral("Combo1");
+  if (unit == QLatin1String(kStraightLengthUnit.name)) return QStringLiteral("Text1");
+  for (const FittingRowLayout& row : kFittingRows) {
+    if (unit == QLatin1String(row.unitName)) return QString::fromLatin1(row.countName);
+  }
+  return {};
+}
 
 // Qt asks once per object and keeps the answer, so the window names these controls before
 // anything can ask about them.
@@ -166,12 +289,23 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
   // Where the box inside takes the list's name (Windows), Qt's interface names the list alike.
   if (className == QLatin1String("QComboBox") && name == QLatin1String("Combo1") &&
       !InnerBoxTakesFieldName()) {
-    return new ListFieldAccessible(static_cast<QComboBox*>(widget));
+    return new ListAccessible(static_cast<QComboBox*>(widget));
+  }
+  // Where readers label a box by its caption (AT-SPI), their flat review reads every object of
+  // a line by its name, its description or its role; elsewhere the tree stays Qt's.
+  const bool flatReview = !InnerBoxTakesFieldName();
+  if (flatReview && className == QLatin1String("QFrame") &&
+      std::any_of(kLines.begin(), kLines.end(),
+                  [&](const LineLayout& line) { return name == QLatin1String(line.name); })) {
+    return new HiddenLabelAccessible(widget, QAccessible::Separator);
   }
   if (className != QLatin1String("QLabel")) return nullptr;
   if (name == QLatin1String("Label10")) return new ResultAccessible(static_cast<QLabel*>(widget));
   auto* label = static_cast<QLabel*>(widget);
   if (name == QLatin1String(kResultUnit.name)) return new HiddenLabelAccessible(widget);
+  if (const QString box = UnitsBox(name); flatReview && !box.isEmpty()) {
+    return new UnitAccessible(label, box);
+  }
   if (name == QLatin1String(kAttribution.name)) return new NoteAccessible(label);
   if (IsCaption(name)) return new CaptionAccessible(label);
   return nullptr;

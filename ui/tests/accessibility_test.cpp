@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "ui/screen_reader.h"
 #include "ui/tests/placed.h"
 #include "ui/tests/window_test.h"
 
@@ -419,7 +420,10 @@ class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
     QCOMPARE(combo->currentText(), value);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
     QCOMPARE(accessible->role(), QAccessible::ComboBox);
-    QCOMPARE(accessible->text(QAccessible::Name), value);
+    // With Qt 6.8 the list tells its text as a value attribute, which Orca 48 reads first, and
+    // needs no name.
+    QCOMPARE(accessible->text(QAccessible::Name),
+             QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? QString() : value);
     QCOMPARE(accessible->text(QAccessible::Value), value);
     QCOMPARE(accessible->text(QAccessible::Description), QStringLiteral("milimetre"));
     // Its other texts are Qt's, for a widget of this role.
@@ -459,7 +463,7 @@ class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
     if (typed.isEmpty()) QTest::keyClick(combo, Qt::Key_Delete);
     QTest::keyClicks(combo, typed);
     QCOMPARE(entries->selectedCellCount(), 0);
-    QCOMPARE(accessible->text(QAccessible::Name), typed);
+    QCOMPARE(accessible->text(QAccessible::Value), typed);
     // Opened again, the list's arrow keys start from the entry last chosen (Qt 6.4 marks it
     // again, Qt 6.8 does not), and an entry chosen there is marked, as the box shows it.
     combo->showPopup();
@@ -551,24 +555,22 @@ class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
     QVERIFY(!accessible->state().expanded);
   }
 
-  // Each box is named by its caption, or, inside the diameter field, only labelled by it: a
-  // name there would be read as the empty box's text. The caption labels it without its colon.
+  // Each box is labelled by its caption, without its colon. Over AT-SPI it has no name of its
+  // own, which a reader reads as an empty box's text; on Windows, where readers read the focused
+  // object's own name, a text box is named by its caption as well.
   void boxesDescribeThemselves_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("value");
-    QTest::newRow("Text1") << "Text1"
-                           << "Düz Boru Uzunluğu"
-                           << "Düz Boru Uzunluğu"
+    const auto named = [](const char* caption) {
+      return kolvaran::ui::InnerBoxTakesFieldName() ? QString::fromUtf8(caption) : QString();
+    };
+    QTest::newRow("Text1") << "Text1" << named("Düz Boru Uzunluğu") << "Düz Boru Uzunluğu"
                            << "25.5";
-    QTest::newRow("Text3") << "Text3"
-                           << "Diyaframlı Valf"
-                           << "Diyaframlı Valf"
+    QTest::newRow("Text3") << "Text3" << named("Diyaframlı Valf") << "Diyaframlı Valf"
                            << "7";
-    QTest::newRow("Text6") << "Text6"
-                           << "90 derece R= d dirsek"
-                           << "90 derece R= d dirsek"
+    QTest::newRow("Text6") << "Text6" << named("90 derece R= d dirsek") << "90 derece R= d dirsek"
                            << "2";
     QTest::newRow("diameter field") << "Combo1"
                                     << ""
@@ -662,27 +664,32 @@ class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
     }
   }
 
-  // The units and the heading are no captions: they keep Qt's interface for a label, read-only
-  // and with its image interface, as the same label in a window of no one's has it.
+  // The units and the heading are no captions: read-only, as Qt's interface for a label has it,
+  // and, where the tree stays Qt's, that interface itself, image interface and name included, as
+  // the same label in a window of no one's has it. Over AT-SPI a unit's name follows its box
+  // (said_once_test.cpp).
   void otherLabelsKeepQtsInterface_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("the diameter's unit") << "Label7";
-    QTest::newRow("the length's unit") << "Label6";
-    QTest::newRow("the fittings' heading") << "Label8";
-    QTest::newRow("the first count's unit") << "Label4";
-    QTest::newRow("the ball valves' unit") << "Label14";
-    QTest::newRow("the last count's unit") << "Label24";
+    QTest::addColumn<bool>("unit");
+    QTest::newRow("the diameter's unit") << "Label7" << true;
+    QTest::newRow("the length's unit") << "Label6" << true;
+    QTest::newRow("the fittings' heading") << "Label8" << false;
+    QTest::newRow("the first count's unit") << "Label4" << true;
+    QTest::newRow("the ball valves' unit") << "Label14" << true;
+    QTest::newRow("the last count's unit") << "Label24" << true;
   }
   void otherLabelsKeepQtsInterface() {
     QFETCH(QString, name);
+    QFETCH(bool, unit);
     auto* label = Find<QLabel>(name);
     QLabel twin(label->text());
     QAccessibleInterface* qts = QAccessible::queryAccessibleInterface(&twin);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
     QVERIFY(qts->imageInterface() != nullptr && qts->state().readOnly);
-    QVERIFY(accessible->imageInterface() != nullptr);
     QVERIFY(accessible->state().readOnly);
     QCOMPARE(accessible->role(), qts->role());
+    if (unit && !kolvaran::ui::InnerBoxTakesFieldName()) return;
+    QVERIFY(accessible->imageInterface() != nullptr);
     QCOMPARE(accessible->text(QAccessible::Name), qts->text(QAccessible::Name));
   }
 
@@ -711,9 +718,8 @@ class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
              QStringLiteral("Efektif Boru Uzunluğu 53.6 metre"));
   }
 
-  // A calculation closes the edited boxes' undo histories by setting their own text again; a box
-  // not edited since the last calculation is left alone, so a screen reader hears of no change
-  // in it.
+  // A calculation closes the edited boxes' undo histories by setting their own text again, and a
+  // screen reader hears of no change in any box, the edited one included: its text is the same.
   void calculationTouchesOnlyTheEditedBoxes() {
     Type(Find<QLineEdit>(QStringLiteral("Text1")), QStringLiteral("25.5"));
     QAccessible::installUpdateHandler(Hear);
@@ -729,7 +735,7 @@ class AccessibilityTest : public kolvaran::ui::testing::WindowTest {
       const QString name = event.object->objectName();
       changed << (name.isEmpty() ? event.object->parent()->objectName() : name);
     }
-    QCOMPARE(changed, QSet<QString>{QStringLiteral("Text1")});
+    QCOMPARE(changed, QSet<QString>{});
   }
 
   // With a screen reader the focus moves to the result after every way of pressing the button,

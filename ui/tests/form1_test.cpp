@@ -933,11 +933,16 @@ class Form1Test : public kolvaran::ui::testing::WindowTest {
     };
     // The empty diameter list: on Windows it is named by its caption, as the box inside is; over
     // AT-SPI its name is its text (the caption labels it), which a reader takes for its value.
-    row("Combo1", kolvaran::ui::InnerBoxTakesFieldName() ? "Boru İç Çapı" : "", "milimetre");
-    row("Text1", "Düz Boru Uzunluğu", "metre");
-    row("Text2", "Çek Valf", "adet");
-    row("Text6", "90 derece R= d dirsek", "adet");
-    row("Text9", "D= 2d Redüksiyon Bağlantı", "adet");
+    // A text box, likewise, is named by its caption on Windows and only labelled by it over
+    // AT-SPI, where a reader reads an empty box's own name as its text.
+    const auto box = [](const char* caption) {
+      return kolvaran::ui::InnerBoxTakesFieldName() ? caption : "";
+    };
+    row("Combo1", box("Boru İç Çapı"), "milimetre");
+    row("Text1", box("Düz Boru Uzunluğu"), "metre");
+    row("Text2", box("Çek Valf"), "adet");
+    row("Text6", box("90 derece R= d dirsek"), "adet");
+    row("Text9", box("D= 2d Redüksiyon Bağlantı"), "adet");
     row("Command1", "Hesapla", "");
   }
   void accessibleNames() {

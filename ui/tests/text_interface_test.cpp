@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "ui/screen_reader.h"
 #include "ui/tests/window_test.h"
 
 namespace {
@@ -138,22 +139,22 @@ class TextInterfaceTest : public kolvaran::ui::testing::WindowTest {
     QVERIFY(state.selectableText);  // a reader offers to select in either
   }
 
-  // A reader setting the value types it into the box; the name stays the caption's.
+  // A reader setting the value types it into the box; the name stays the caption's, or none
+  // where the caption only labels the box (AT-SPI).
   void settingValueAndName_data() {
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<QAccessible::Text>("type");
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QString>("name");
-    QTest::newRow("value") << false << QAccessible::Value << "7.5"
-                           << "Düz Boru Uzunluğu";
-    QTest::newRow("value of a read-only box") << true << QAccessible::Value << "25.5"
-                                              << "Düz Boru Uzunluğu";
-    QTest::newRow("name, which comes from the caption") << false << QAccessible::Name << "25.5"
-                                                        << "Düz Boru Uzunluğu";
-    QTest::newRow("help, which is no value") << false << QAccessible::Help << "25.5"
-                                             << "Düz Boru Uzunluğu";
-    QTest::newRow("description, which is no value") << false << QAccessible::Description << "25.5"
-                                                    << "Düz Boru Uzunluğu";
+    const QString name =
+        kolvaran::ui::InnerBoxTakesFieldName() ? QStringLiteral("Düz Boru Uzunluğu") : QString();
+    QTest::newRow("value") << false << QAccessible::Value << "7.5" << name;
+    QTest::newRow("value of a read-only box") << true << QAccessible::Value << "25.5" << name;
+    QTest::newRow("name, which comes from the caption")
+        << false << QAccessible::Name << "25.5" << name;
+    QTest::newRow("help, which is no value") << false << QAccessible::Help << "25.5" << name;
+    QTest::newRow("description, which is no value")
+        << false << QAccessible::Description << "25.5" << name;
   }
   void settingValueAndName() {
     QFETCH(bool, readOnly);

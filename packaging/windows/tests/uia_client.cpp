@@ -1,9 +1,10 @@
 // What a Windows screen reader gets of the running Kolvaran over UI Automation: the window's tree
 // against a table, the focus events of the tab order, and where the focus goes after "Hesapla"
-// by Space, Enter and a held mouse click. Keys and the mouse go in through SendInput, as a user's
-// would; every step waits for its event with a deadline, since Wine's events lag the keys.
-// Wine answers GetCurrentPropertyValueEx, tree walkers and focus events, but not the typed
-// getters, patterns or GetFocusedElement: everything here is read through those three.
+// by Space, Enter and a held mouse click, which tells of no text change. Keys and the mouse go in
+// through SendInput, as a user's would; every step waits for its event with a deadline, since
+// Wine's events lag the keys. Wine answers GetCurrentPropertyValueEx, tree walkers and focus
+// events, but not the typed getters, patterns or GetFocusedElement: everything here is read through
+// those three.
 //
 // Usage: kolvaran_uia_client reader 0|1       sets Windows' screen-reader flag, telling windows
 //        kolvaran_uia_client check TABLE 0|1  checks the window, which runs with that flag
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -214,6 +216,41 @@ class FocusEvents : public IUIAutomationFocusChangedEventHandler {
   std::deque<Focus> events_;
 };
 
+// The text changes the window reports, by the automation id of the box they are about.
+class TextChanges : public IUIAutomationEventHandler {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IUIAutomationEventHandler)) {
+      *out = static_cast<IUIAutomationEventHandler*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
+  ULONG STDMETHODCALLTYPE Release() override { return InterlockedDecrement(&references_); }
+
+  HRESULT STDMETHODCALLTYPE HandleAutomationEvent(IUIAutomationElement* sender,
+                                                  EVENTID event) override {
+    if (event != UIA_Text_TextChangedEventId) return S_OK;
+    std::string id = Text(sender, UIA_AutomationIdPropertyId);
+    const std::lock_guard lock(mutex_);
+    ids_.push_back(std::move(id));
+    return S_OK;
+  }
+
+  std::vector<std::string> Take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(ids_, {});
+  }
+
+ private:
+  LONG references_ = 1;
+  std::mutex mutex_;
+  std::vector<std::string> ids_;
+};
+
 // Keys and the mouse, through the foreground window's input queue.
 void Send(std::vector<INPUT> inputs) {
   const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -297,9 +334,33 @@ class Session {
     Check(automation_->ElementFromHandle(window_, &root_), "ElementFromHandle");
     Check(automation_->AddFocusChangedEventHandler(nullptr, &events_),
           "AddFocusChangedEventHandler");
+    Check(automation_->AddAutomationEventHandler(UIA_Text_TextChangedEventId, root_,
+                                                 TreeScope_Subtree, nullptr, &texts_),
+          "AddAutomationEventHandler(Text_TextChanged)");
   }
 
-  ~Session() { automation_->RemoveFocusChangedEventHandler(&events_); }
+  ~Session() {
+    automation_->RemoveAutomationEventHandler(UIA_Text_TextChangedEventId, root_, &texts_);
+    automation_->RemoveFocusChangedEventHandler(&events_);
+  }
+
+  // Starts counting text changes, once those of the typing before have come in.
+  void ForgetTextChanges() {
+    std::this_thread::sleep_for(kStillDeadline);
+    texts_.Take();
+  }
+  // A calculation changes no box's text, and tells of no change: closing the boxes' undo
+  // histories sets each one's own text again, which Qt reported as a change of all ten.
+  void ExpectNoTextChange(const char* what) {
+    std::this_thread::sleep_for(kStillDeadline);
+    const std::vector<std::string> changed = texts_.Take();
+    if (!changed.empty()) {
+      std::string ids;
+      for (const std::string& id : changed) ids += " " + id;
+      Fail(std::string(what) + ": " + std::to_string(changed.size()) + " text changes:" + ids);
+    }
+    std::printf("%s: no text change\n", what);
+  }
 
   // The tree must be the table's, line for line; every element that is on the screen lies inside
   // the window.
@@ -397,6 +458,7 @@ class Session {
   HWND window_ = nullptr;
   IUIAutomationElement* root_ = nullptr;
   FocusEvents events_;
+  TextChanges texts_;
   std::vector<Row> rows_;
   std::string focus_;
 };
@@ -473,12 +535,15 @@ int CheckWindow(const char* tablePath, bool reader) {
       session.Step("Tab", VK_TAB, 0, "Hesapla");
     }
     const std::string what = std::string("Hesapla by ") + pressing.way;
+    session.ForgetTextChanges();
     pressing.press(button.bounds);
     if (reader) {
       session.ExpectFocus(what.c_str(), pressing.result, "Hesapla");
+      session.ExpectNoTextChange(what.c_str());
       session.Step("Shift+Tab", VK_TAB, VK_SHIFT, "Hesapla");
     } else {
       session.ExpectStill(what.c_str());
+      session.ExpectNoTextChange(what.c_str());
       const std::string name = Text(result.element, UIA_NamePropertyId);
       if (name != pressing.result) {
         Fail(what + ": the result is \"" + name + "\", not \"" + pressing.result + "\"");

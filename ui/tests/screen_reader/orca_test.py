@@ -17,7 +17,7 @@ import time
 import tty
 
 from desktop import Desktop, Failure, other_orcas, run, test_main
-from orca_words import (BUTTON, EDITABLE_COMBO_BOX, FLAT_REVIEW_START, FLAT_REVIEW_STOP,
+from orca_words import (BUTTON, EDITABLE_COMBO_BOX, FLAT_REVIEW_START, FLAT_REVIEW_STOP, FRAME,
                         SCREEN_READER_ON, SELECTED)
 from voice import Voice
 
@@ -82,6 +82,12 @@ def heard(spoken, expected):
     return all(part in text for part in expected)
 
 
+def times_said(spoken, part):
+    """How often part was said across all of a step's utterances: Orca says a selected value
+    as "0 | selected" in one place and "0 selected." in another."""
+    return " ".join(" ".join(spoken).split()).count(" ".join(part.split()))
+
+
 class OrcaTest:
     def __init__(self, desktop, speech):
         self.desktop = desktop
@@ -104,23 +110,31 @@ class OrcaTest:
         self.transcript.append((name, spoken))
         if not heard(spoken, expected):
             raise Failure(f"{name}: expected {expected}, Orca said {spoken}")
+        self.said_right(absent, once)
+
+    def said_right(self, absent, once):
+        """Fails when the last step's speech holds an absent part, or a part to be said once
+        more often or not at all."""
+        name, spoken = self.transcript[-1]
         for part in absent:
             self.never_said(part)
-        text = " ".join(" | ".join(spoken).split())
         for part in once:
-            if text.count(part) != 1:
-                raise Failure(f"{name}: Orca said {part!r} {text.count(part)} times: {spoken}")
+            times = times_said(spoken, part)
+            if times != 1:
+                raise Failure(f"{name}: Orca said {part!r} {times} times: {spoken}")
 
-    def step_until(self, name, keys, tries, *expected):
-        """Presses keys until Orca says every expected part, at most tries times; flat review
-        moves a line at a time, and how many lines lie between depends on Orca's grouping."""
+    def step_until(self, name, keys, tries, *expected, absent=(), once=()):
+        """Presses keys until Orca says every expected part, at most tries times, and then checks
+        that line's speech; flat review moves a line at a time, and how many lines lie between
+        depends on Orca's grouping."""
         for attempt in range(1, tries + 1):
             try:
                 self.step(f"{name} ({attempt})", self.keys(*keys), *expected)
-                return
+                break
             except Failure:
                 if attempt == tries:
                     raise
+        self.said_right(absent, once)
 
     def keys(self, *keys):
         return lambda: self.desktop.key(*keys)
@@ -156,28 +170,49 @@ class OrcaTest:
         return lambda: self.desktop.type(text)
 
 
-# The Tab walk from the straight length, with what each stop must say: its caption, its unit, and
-# a box's whole value as Orca reads it on arrival (selected, for Tab selects it); then what it
-# must not say: the captions' colons, which Orca speaks as a word, and the empty diameter's
-# caption a second time in place of a value (an unchosen diameter makes the result 0). The empty
+# The Tab walk from the straight length: what each stop must say (its caption, its unit, and a
+# box's whole value as Orca reads it on arrival, selected, for Tab selects it), what of that it
+# must say once (Orca 43 read a selected value twice, once for the selection and once with the
+# focus), and what it must not say: the captions' colons, which Orca speaks as a word. The empty
 # diameter list is an editable one with nothing said after its role, as an empty text box says
 # nothing after its own: Orca 43 reads the list's value from the box inside it, Orca 48 from the
-# list's name, which is its text alone.
-NO_COLON = {"absent": (":",)}
+# list's name, or its value attribute, which are its text alone. Its caption is said once: a
+# second would be read as a diameter chosen (an unchosen diameter makes the result 0).
 EMPTY_DIAMETER_SAYS = ("Boru İç Çapı", f"{EDITABLE_COMBO_BOX}.", "milimetre")
-EMPTY_DIAMETER = {"absent": (":",), "once": ("Boru İç Çapı",)}
+CAPTION_ONLY = ("Boru İç Çapı", "milimetre")
+
+
+def fitting(name, caption):
+    return (name, (caption, f"0 {SELECTED}", "adet"), (caption, f"0 {SELECTED}", "adet"), (":",))
+
+
 TAB_WALK = [
-    ("Tab to the empty diameter", EMPTY_DIAMETER_SAYS, EMPTY_DIAMETER),
-    ("Tab to the button", ("Hesapla", BUTTON), {}),
-    ("Tab to check valves", ("Çek Valf", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab to diaphragm valves", ("Diyaframlı Valf", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab to ball valves", ("Küresel Vana", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab to sharp elbows", ("90 derece Köşeli Dirsek", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab to R= d elbows", ("90 derece R= d dirsek", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab to R= 2d elbows", ("90 derece R= 2d dirsek", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab to tees", ("T Bağlantı", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab to reducers", ("D= 2d Redüksiyon Bağlantı", f"0 {SELECTED}", "adet"), NO_COLON),
-    ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre"), NO_COLON),
+    # row, says, says once, never says
+    ("Tab to the empty diameter", EMPTY_DIAMETER_SAYS, CAPTION_ONLY, (":",)),
+    ("Tab to the button", ("Hesapla", BUTTON), ("Hesapla",), ()),
+    fitting("Tab to check valves", "Çek Valf"),
+    fitting("Tab to diaphragm valves", "Diyaframlı Valf"),
+    fitting("Tab to ball valves", "Küresel Vana"),
+    fitting("Tab to sharp elbows", "90 derece Köşeli Dirsek"),
+    fitting("Tab to R= d elbows", "90 derece R= d dirsek"),
+    fitting("Tab to R= 2d elbows", "90 derece R= 2d dirsek"),
+    fitting("Tab to tees", "T Bağlantı"),
+    fitting("Tab to reducers", "D= 2d Redüksiyon Bağlantı"),
+    ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre"),
+     ("Düz Boru Uzunluğu", "metre"), (":",)),
+]
+# Flat review of the empty window, line by line from the straight length's: each caption and
+# unit once (an empty box was read by its own name, the caption again, and the diameter's unit
+# by its description and its label, "milimetre mm"), and the divider lines beside the fittings'
+# heading say nothing (Orca 43 read each by its role, "frame").
+FLAT_REVIEW_EMPTY = [
+    # row, keys, says, says once, never says
+    ("read the straight length's line", "KP_Up", ("Düz Boru Uzunluğu",),
+     ("Düz Boru Uzunluğu", "metre"), (":", "metre m")),
+    ("up to the diameter's line", "KP_Home", ("Boru İç Çapı",), ("Boru İç Çapı", "milimetre"),
+     (":", "milimetre mm")),
+    ("down to the fittings' heading", "KP_Prior", ("Kullanılan Fitting'ler",),
+     ("Kullanılan Fitting'ler",), (FRAME,)),
 ]
 # The method note's formula, which its tooltip shows only under the mouse.
 FORMULA = "Efektif uzunluk = düz boru uzunluğu + her fitting için adet × eşdeğer uzunluk"
@@ -187,8 +222,16 @@ HESAPLA_MIDDLE = (344, 188)
 
 
 def run_test(test):
-    for name, expected, unsaid in TAB_WALK:
-        test.step(name, test.keys("Tab"), *expected, **unsaid)
+    test.step("enter flat review", test.keys("KP_Subtract"), FLAT_REVIEW_START)
+    for name, key, expected, once, absent in FLAT_REVIEW_EMPTY:
+        test.step_until(name, (key,), 4, *expected, once=once, absent=absent)
+    test.step("leave flat review", test.keys("KP_Subtract"), FLAT_REVIEW_STOP)
+
+    for name, expected, once, absent in TAB_WALK:
+        test.step(name, test.keys("Tab"), *expected, once=once, absent=absent)
+        if name == "Tab to the empty diameter":
+            test.step("where am I on the empty diameter", test.keys("KP_Enter"),
+                      "Boru İç Çapı", once=CAPTION_ONLY, absent=(":",))
         if name == "Tab to the button":
             # Pressed on the empty window, the button calculates 0 and the focus moves on to
             # the result: the result the worked example gives later is computed, not left over.
@@ -203,13 +246,14 @@ def run_test(test):
     test.step("type 53.0", test.typed("53.0"), "0")
     test.step("Tab to the button", test.keys("Tab"), "Hesapla")
     test.step("Tab to the result", test.keys("Tab"), "Efektif Boru Uzunluğu", "0 metre")
-    for name, _, _ in TAB_WALK[2:10]:
+    for name, *_ in TAB_WALK[2:10]:
         test.step(name.replace("Tab to", "to"), test.keys("Tab"), "adet")
         test.step("type 1", test.keys("ctrl+a", "1"), "1")
     # A box's whole value is read when it takes the focus, its last character included.
     test.step("Tab to the straight length", test.keys("Tab"), "Düz Boru Uzunluğu",
               f"25.5 {SELECTED}")
-    test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı", "53.0")
+    test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı", "53.0",
+              once=("Boru İç Çapı", "53.0", "milimetre"))
     test.step("Tab to the button", test.keys("Tab"), "Hesapla")
 
     test.step("press Hesapla with Space", test.keys("space"), *RESULT)
@@ -237,9 +281,14 @@ def run_test(test):
     test.step("enter flat review", test.keys("KP_Subtract"), FLAT_REVIEW_START)
     test.step("read the result's line", test.keys("KP_Up"), "Efektif Boru Uzunluğu 68.6 metre",
               absent=("metre m", ":"))
-    # A line or two up, flat review reads the method note with its formula.
+    # A line or two up, flat review reads the method note with its formula; above it the
+    # straight length and the diameter, each value and unit once.
     test.step_until("up to the method note's line", ("KP_Home",), 4, "Eşdeğer boy yöntemi",
                     FORMULA)
+    test.step_until("up to the straight length's line", ("KP_Home",), 3, "Düz Boru Uzunluğu",
+                    "25.5", once=("Düz Boru Uzunluğu", "25.5"), absent=("metre m",))
+    test.step_until("up to the diameter's line", ("KP_Home",), 3, "Boru İç Çapı", "53.0",
+                    once=("Boru İç Çapı", "53.0"), absent=("milimetre mm",))
     test.step("leave flat review", test.keys("KP_Subtract"), FLAT_REVIEW_STOP)
 
     # Opening the diameter list names the entry the arrow keys start from.
@@ -247,14 +296,15 @@ def run_test(test):
     test.step("Shift+Tab to the diameter", test.keys("shift+Tab"), "Boru İç Çapı")
     test.step("open the diameter list", test.keys("alt+Down"), '27.2 (1", DN 25)')
     test.step("down the list", test.keys("Down", "Down"), '53.0 (2", DN 50)')
-    test.step("choose DN 50", test.keys("Return"), "53.0")
+    test.step("choose DN 50", test.keys("Return"), "53.0",
+              once=("Boru İç Çapı", '53.0 (2", DN 50)', "milimetre"))
     test.step("open the diameter list again", test.keys("alt+Down"), '53.0 (2", DN 50)')
     test.step("close the list", test.keys("Escape"))
     # Emptied after a choice, the box is empty again to Orca, not the entry last chosen.
     test.step("empty the diameter", test.keys("ctrl+a", "Delete"))
     test.step("Shift+Tab to the straight length", test.keys("shift+Tab"), "Düz Boru Uzunluğu")
     test.step("Tab to the emptied diameter", test.keys("Tab"), *EMPTY_DIAMETER_SAYS,
-              absent=(":", "53.0"), once=("Boru İç Çapı",))
+              absent=(":", "53.0"), once=CAPTION_ONLY)
 
 
 def check_voice(voice):

@@ -36,6 +36,7 @@ SELECTED = message("TEXT_SELECTED")
 FLAT_REVIEW_START = message("FLAT_REVIEW_START")
 FLAT_REVIEW_STOP = message("FLAT_REVIEW_STOP")
 BUTTON = role_name(Atspi.Role.PUSH_BUTTON)
+FRAME = role_name(Atspi.Role.FRAME)
 # Orca's own role name for a combo box one can type in (orca/object_properties.py).
 EDITABLE_COMBO_BOX = object_properties.ROLE_EDITABLE_COMBO_BOX
 

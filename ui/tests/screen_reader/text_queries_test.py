@@ -28,7 +28,7 @@ LINE_START = pyatspi.TEXT_BOUNDARY_LINE_START
 LINE_END = pyatspi.TEXT_BOUNDARY_LINE_END
 BOUNDARIES = (CHAR, WORD_START, WORD_END, SENTENCE_START, SENTENCE_END, LINE_START, LINE_END)
 
-# The boxes by their role and spoken name, with the text each holds once the test has typed it.
+# The boxes by their role and caption, with the text each holds once the test has typed it.
 BOXES = {
     "Text1": ((pyatspi.ROLE_TEXT, "Düz Boru Uzunluğu"), WORKED_LENGTH),
     "Text2": ((pyatspi.ROLE_TEXT, "Çek Valf"), "0"),
@@ -91,10 +91,20 @@ def bounded(what, question):
     return reply[0]
 
 
+def labels(node):
+    """The names of what labels node: over AT-SPI a box has no name of its own, its caption
+    labels it."""
+    found = []
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            found += [relation.getTarget(index).name for index in range(relation.getNTargets())]
+    return found
+
+
 def find(node, role, name, depth=0):
     if node is None or depth > 8:
         return None
-    if node.getRole() == role and name in (None, node.name):
+    if node.getRole() == role and (name is None or name == node.name or name in labels(node)):
         return node
     for index in range(node.childCount):
         found = find(node.getChildAtIndex(index), role, name, depth + 1)
