@@ -15,6 +15,18 @@ class Failure(Exception):
     pass
 
 
+def program_on_bus():
+    """The program's application on the accessibility bus, or None before it has joined."""
+    import pyatspi  # only the tests that walk the tree have it loaded
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == "kolvaran":
+            return app
+    return None
+
+
 def test_main(main, seconds):
     """Runs a test's main function, failing it when it fails or outlives its time."""
 

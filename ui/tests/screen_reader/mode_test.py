@@ -15,19 +15,10 @@ import gi
 gi.require_version("Atspi", "2.0")
 import pyatspi  # noqa: E402
 
-from desktop import Desktop, Failure, run, test_main  # noqa: E402
+from desktop import Desktop, Failure, program_on_bus, run, test_main  # noqa: E402
 
 SCREEN_READER_SWITCH = ["org.gnome.desktop.a11y.applications", "screen-reader-enabled"]
 SETTLE_SECONDS = 10
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == "kolvaran":
-            return app
-    raise Failure("the program is not on the accessibility bus")
 
 
 def focused(node, depth=0):
@@ -99,7 +90,9 @@ def main():
     program = sys.argv[1]
     with Desktop(program) as desktop:
         desktop.launch()
-        app = application()
+        app = program_on_bus()
+        if app is None:
+            raise Failure("the program is not on the accessibility bus")
         version = tuple(int(part) for part in app.get_toolkit_version().split(".")[:2])
         # A build with Qt 6.8 goes by announcement listeners; older ones cannot tell.
         switch_alone = version < (6, 8)

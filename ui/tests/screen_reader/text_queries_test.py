@@ -13,7 +13,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 import pyatspi  # noqa: E402
 
-from desktop import Desktop, Failure, test_main, wait_until  # noqa: E402
+from desktop import Desktop, Failure, program_on_bus, test_main, wait_until  # noqa: E402
 
 QUERY_SECONDS = 5
 WORKED_LENGTH = "25.5"
@@ -123,15 +123,6 @@ def find_text(app, box):
     return node
 
 
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == "kolvaran":
-            return app
-    return None
-
-
 def text_of(app, box):
     value = BOXES[box][1]
     node = bounded(f"finding {box}", lambda: find_text(app, box))
@@ -186,8 +177,8 @@ def main():
         desktop.type(WORKED_LENGTH)
         desktop.key("Tab")
         desktop.key("Down", "Down", "Down")
-        wait_until(lambda: application() is not None, 10, "the program did not join the bus")
-        app = application()
+        wait_until(lambda: program_on_bus() is not None, 10, "the program did not join the bus")
+        app = program_on_bus()
         texts = {box: text_of(app, box) for box in BOXES}
         check_table(texts)
         count = check_every_offset(texts)
