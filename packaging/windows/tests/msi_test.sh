@@ -21,13 +21,21 @@ windows_path() {
   echo "Z:${path//\//\\}"
 }
 printf '@start "" /wait msiexec.exe %%*\r\n@echo msiexec-status %%ERRORLEVEL%%\r\n' >"$scratch/msiexec.cmd"
-# Runs msiexec with ARGUMENTS... and checks that its exit code is WANT.
+# Runs msiexec with ARGUMENTS... and checks that its exit code is WANT. A run in which Wine's
+# own client lost its server ("wine client error", and no status at all: seen once in a CI run,
+# right after a wineserver had ended) is Wine failing, not the package: it is said, and run once
+# more in a Wine started afresh.
 expect_msiexec() {
-  local want=$1 output status
+  local want=$1 output status try
   shift
-  # cmd itself ends with the code's low 8 bits too: its output is what counts.
-  output=$({ wine cmd /c "$(windows_path "$scratch/msiexec.cmd")" "$@" || true; } | tr -d '\r')
-  status=$(sed -n 's/^msiexec-status //p' <<<"$output")
+  for try in 1 2; do
+    # cmd itself ends with the code's low 8 bits too: its output is what counts.
+    output=$({ wine cmd /c "$(windows_path "$scratch/msiexec.cmd")" "$@" 2>&1 || true; } | tr -d '\r')
+    status=$(sed -n 's/^msiexec-status //p' <<<"$output")
+    [ -z "$status" ] && [ "$try" = 1 ] && grep -q "wine client error" <<<"$output" || break
+    echo "Wine's client lost its server during msiexec $* (run once more): $output"
+    wine_ended
+  done
   [ "$status" = "$want" ] || fail "msiexec $* ended with $status, not $want: $output"
 }
 
