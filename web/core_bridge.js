@@ -85,7 +85,7 @@ const KolvaranCore = (() => {
     };
     const core = await createKolvaranCore({ instantiateWasm });
     const count = core._kolvaran_text_count();
-    return { textCount: count, calculate: bridge(core, count) };
+    return { calculate: bridge(core, count) };
   }
 
   // Made as soon as the page's head is read; load() makes another.

@@ -7,6 +7,7 @@
 
 #include "calc/calculation.h"
 #include "calc/number_text.h"
+#include "web/page_texts.h"
 
 namespace {
 
@@ -16,12 +17,6 @@ struct PageText {
   std::size_t size;
 };
 
-// The page's order of the ten texts: the straight length, the diameter, the counts in the
-// window's row order.
-constexpr std::size_t kStraightLength = 0;
-constexpr std::size_t kDiameter = 1;
-constexpr std::size_t kFirstCount = 2;
-
 std::string Text(const PageText& text) {
   return text.size == 0 ? std::string() : std::string(text.bytes, text.size);
 }
@@ -30,21 +25,17 @@ std::string Text(const PageText& text) {
 
 extern "C" {
 
-// The number of PageText slots the page fills, in the order above.
+// The number of PageText slots the page fills, in the order of web/page_texts.h.
 std::size_t kolvaran_text_count() {
-  return kFirstCount + kolvaran::kFittingKindCount;
+  return kolvaran::web::kPageTextCount;
 }
 
 // Calculates from texts[0 .. kolvaran_text_count()) and writes the result text into result,
 // NUL-terminated, truncated to capacity; returns the result text's length in bytes. The result
 // is at most 14 bytes ("-1.234567E+38"), so 32 bytes always hold it.
 std::size_t kolvaran_calculate(const PageText* texts, char* result, std::size_t capacity) {
-  kolvaran::CalculationInput input;
-  input.StraightLengthText = Text(texts[kStraightLength]);
-  input.DiameterText = Text(texts[kDiameter]);
-  for (std::size_t kind = 0; kind < kolvaran::kFittingKindCount; ++kind) {
-    input.CountTexts[kind] = Text(texts[kFirstCount + kind]);
-  }
+  const kolvaran::CalculationInput input =
+      kolvaran::web::PageInput([texts](std::size_t at) { return Text(texts[at]); });
   kolvaran::CalculationState state;
   const std::string text = kolvaran::FormatSingle(kolvaran::Calculate(input, state));
   if (capacity == 0) return text.size();

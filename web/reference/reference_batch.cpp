@@ -13,25 +13,16 @@
 
 #include "calc/calculation.h"
 #include "calc/number_text.h"
+#include "web/page_texts.h"
 
 namespace {
-
-constexpr std::size_t kTextsPerCase = 2 + kolvaran::kFittingKindCount;
-
-kolvaran::CalculationInput Input(const std::vector<std::string>& texts) {
-  kolvaran::CalculationInput input;
-  input.StraightLengthText = texts[0];
-  input.DiameterText = texts[1];
-  for (std::size_t kind = 0; kind < kolvaran::kFittingKindCount; ++kind) {
-    input.CountTexts[kind] = texts[2 + kind];
-  }
-  return input;
-}
 
 // The page's work for one case: the texts become an input, and the result a text.
 std::string Result(const std::vector<std::string>& texts) {
   kolvaran::CalculationState state;
-  return kolvaran::FormatSingle(kolvaran::Calculate(Input(texts), state));
+  const kolvaran::CalculationInput input =
+      kolvaran::web::PageInput([&texts](std::size_t at) { return texts[at]; });
+  return kolvaran::FormatSingle(kolvaran::Calculate(input, state));
 }
 
 bool ReadCases(const char* path, std::vector<std::vector<std::string>>& cases) {
@@ -42,7 +33,7 @@ bool ReadCases(const char* path, std::vector<std::vector<std::string>>& cases) {
   while ((c = std::fgetc(file)) != EOF) {
     if (c != '\0') {
       texts.back() += static_cast<char>(c);
-    } else if (texts.size() < kTextsPerCase) {
+    } else if (texts.size() < kolvaran::web::kPageTextCount) {
       texts.emplace_back();
     } else {
       cases.push_back(std::move(texts));

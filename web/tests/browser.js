@@ -199,5 +199,4 @@ module.exports = {
   shared,
   singleFile,
   site,
-  watch,
 };
