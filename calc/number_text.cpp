@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -10,6 +9,7 @@
 #include <system_error>
 
 #include "calc/float_from_chars.h"
+#include "calc/seven_digits.h"
 
 namespace kolvaran {
 namespace {
@@ -239,30 +239,6 @@ std::optional<double> ReadShortUnbrokenNumber(std::string_view text) {
       significand, significand == 0 ? 0 : static_cast<std::size_t>(digits), exponent);
   if (!magnitude) return std::nullopt;
   return negative ? -*magnitude : *magnitude;
-}
-
-// The decimal digits and exponent of a finite, nonzero magnitude rounded to 7 significant digits.
-struct SevenDigits {
-  char digits[7];
-  int count;     // without trailing zeros, at least 1
-  int exponent;  // of the first digit
-};
-
-SevenDigits RoundToSevenDigits(float magnitude) {
-  // "d.dddddde+XX": to_chars rounds the exact binary value, ties to even.
-  char text[32];
-  const auto end =
-      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 6).ptr;
-  SevenDigits result{};
-  result.digits[0] = text[0];
-  for (int i = 1; i < 7; ++i) result.digits[i] = text[i + 1];
-  result.count = 7;
-  while (result.count > 1 && result.digits[result.count - 1] == '0') --result.count;
-  const char* p = text + 9;  // past "d.dddddde"
-  const bool negative = *p == '-';
-  for (++p; p < end; ++p) result.exponent = result.exponent * 10 + (*p - '0');
-  if (negative) result.exponent = -result.exponent;
-  return result;
 }
 
 void AppendExponentForm(std::string& out, const SevenDigits& d) {

@@ -44,6 +44,14 @@ TEST(FormatSingle, WritesTheResultLabelForm) {
       {"largest finite", 0x1.fffffep+127f, " 3.402823E+38"},
       {"tie at the seventh digit goes to even, down", 1048576.5f, " 1048576"},
       {"tie at the seventh digit goes to even, up", 1048577.5f, " 1048578"},
+      {"tie in exponent form goes to even, up", 16777215.0f, " 1.677722E+07"},
+      {"tie in exponent form goes to even, down", 16777205.0f, " 1.67772E+07"},
+      {"tie in a small fraction goes to even, down", 0x1p-11f, " .0004882812"},
+      // Within a billionth of a half in the seventh digit: only the exact value decides.
+      {"just above a half, large", 0x1.3fb25ap+62f, " 5.759144E+18"},  // 5759143500000002048
+      {"just below a half, large", 0x1.a6a8a4p+58f, " 4.758714E+17"},  // 475871449999998976
+      {"just above a half, small", 0x1.e41e3p-121f, " 7.113474E-37"},  // 7.1134735000000078e-37
+      {"just below a half, small", 0x1.bf2aap-109f, " 2.691285E-33"},  // 2.6912854999999961e-33
       {"nearest to 10^-4 rounds up to it, plain", 1e-4f, " .0001"},
       {"below 10^-4", 0x1.a36e2cp-14f, " 9.999999E-05"},
       {"nearest to 10^-5", 1e-5f, " 1E-05"},
