@@ -241,37 +241,57 @@ std::optional<double> ReadShortUnbrokenNumber(std::string_view text) {
   return negative ? -*magnitude : *magnitude;
 }
 
-void AppendExponentForm(std::string& out, const SevenDigits& d) {
-  out.push_back(d.digits[0]);
-  if (d.count > 1) {
-    out.push_back('.');
-    out.append(d.digits + 1, static_cast<std::size_t>(d.count - 1));
+// The result text gathered in place, so that its string is made once: it is at most 13
+// characters long ("-1.234567E+38").
+class ResultText {
+ public:
+  void Put(char c) { text_[size_++] = c; }
+  void Put(const char* first, int count) {
+    for (int i = 0; i < count; ++i) Put(first[i]);
   }
-  out.push_back('E');
-  out.push_back(d.exponent < 0 ? '-' : '+');
+  void PutZeros(int count) {
+    for (int i = 0; i < count; ++i) Put('0');
+  }
+  std::string String() const { return std::string(text_.data(), size_); }
+
+ private:
+  std::array<char, 16> text_{};
+  std::size_t size_ = 0;
+};
+
+void PutExponentForm(ResultText& out, const SevenDigits& d) {
+  out.Put(d.digits[0]);
+  if (d.count > 1) {
+    out.Put('.');
+    out.Put(d.digits + 1, d.count - 1);
+  }
+  out.Put('E');
+  out.Put(d.exponent < 0 ? '-' : '+');
   const int magnitude = std::abs(d.exponent);
-  out.push_back(static_cast<char>('0' + magnitude / 10));
-  out.push_back(static_cast<char>('0' + magnitude % 10));
+  out.Put(static_cast<char>('0' + magnitude / 10));
+  out.Put(static_cast<char>('0' + magnitude % 10));
 }
 
-void AppendPlainForm(std::string& out, const SevenDigits& d) {
+void PutPlainForm(ResultText& out, const SevenDigits& d) {
   if (d.exponent < 0) {
-    out.push_back('.');
-    out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
-    out.append(d.digits, static_cast<std::size_t>(d.count));
+    out.Put('.');
+    out.PutZeros(-d.exponent - 1);
+    out.Put(d.digits, d.count);
     return;
   }
   const int integerDigits = d.exponent + 1;
-  for (int i = 0; i < integerDigits; ++i) out.push_back(i < d.count ? d.digits[i] : '0');
+  out.Put(d.digits, std::min(d.count, integerDigits));
+  out.PutZeros(integerDigits - d.count);
   if (d.count > integerDigits) {
-    out.push_back('.');
-    out.append(d.digits + integerDigits, static_cast<std::size_t>(d.count - integerDigits));
+    out.Put('.');
+    out.Put(d.digits + integerDigits, d.count - integerDigits);
   }
 }
 
 }  // namespace
 
-double ReadNumber(std::string_view text) {
+double ReadNumberBytes(const char* first, std::size_t size) {
+  const std::string_view text(first, size);
   if (const std::optional<double> value = ReadShortUnbrokenNumber(text)) return *value;
   return ReadAnyNumber(text);
 }
@@ -279,16 +299,17 @@ double ReadNumber(std::string_view text) {
 std::string FormatSingle(float value) {
   if (std::isnan(value)) return " NaN";
   const char sign = value < 0 ? '-' : ' ';  // -0 is zero, and zero takes the blank
-  std::string out(1, sign);
-  if (std::isinf(value)) return out + "Infinity";
-  if (value == 0) return out + "0";
+  if (std::isinf(value)) return sign + std::string("Infinity");
+  if (value == 0) return " 0";
+  ResultText out;
+  out.Put(sign);
   const SevenDigits digits = RoundToSevenDigits(std::fabs(value));
   if (digits.exponent >= 7 || digits.exponent < -4) {
-    AppendExponentForm(out, digits);
+    PutExponentForm(out, digits);
   } else {
-    AppendPlainForm(out, digits);
+    PutPlainForm(out, digits);
   }
-  return out;
+  return out.String();
 }
 
 }  // namespace kolvaran

@@ -4,10 +4,15 @@
 // locale, so a Turkish regional setting (whose separator is the comma) changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace kolvaran {
+
+// ReadNumber's work, on a text's bytes. WebAssembly hands a string_view over through memory,
+// which costs more than reading a short text; a pointer and a length travel as plain values.
+double ReadNumberBytes(const char* first, std::size_t size);
 
 // Reads the leading number of a UTF-8 text as the nearest binary64 value.
 //
@@ -19,7 +24,9 @@ namespace kolvaran {
 // prefix reads as 0; that includes "&H1F" and "&O17", which are not given a base of their own.
 // A prefix beyond the binary64 range reads as an infinity of its sign; one too small for it reads
 // as the nearest value, a subnormal or a zero of its sign. The work is linear in the text's length.
-double ReadNumber(std::string_view text);
+inline double ReadNumber(std::string_view text) {
+  return ReadNumberBytes(text.data(), text.size());
+}
 
 // Writes a binary32 value as the result label shows it.
 //

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "calc/calculation.h"
 #include "calc/number_text.h"
@@ -17,8 +18,9 @@ struct PageText {
   std::size_t size;
 };
 
-std::string Text(const PageText& text) {
-  return text.size == 0 ? std::string() : std::string(text.bytes, text.size);
+// An empty text may come with no bytes at all: its view points at a literal instead.
+std::string_view Text(const PageText& text) {
+  return {text.size == 0 ? "" : text.bytes, text.size};
 }
 
 }  // namespace

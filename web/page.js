@@ -128,8 +128,10 @@
   // Only the folder's page, served over the web, has a manifest, and it works offline once seen.
   // A page its worker already serves registers nothing: the browser itself looks for a new
   // worker when the page is opened, and a registration would look again while the user works.
+  // The worker is registered once the page has loaded, so that starting it and filling its
+  // cache do not hold up the first visit.
   if (document.querySelector('link[rel="manifest"]') && "serviceWorker" in navigator &&
     !navigator.serviceWorker.controller) {
-    navigator.serviceWorker.register("service-worker.js");
+    addEventListener("load", () => navigator.serviceWorker.register("service-worker.js"));
   }
 })();

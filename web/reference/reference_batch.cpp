@@ -20,8 +20,8 @@ namespace {
 // The page's work for one case: the texts become an input, and the result a text.
 std::string Result(const std::vector<std::string>& texts) {
   kolvaran::CalculationState state;
-  const kolvaran::CalculationInput input =
-      kolvaran::web::PageInput([&texts](std::size_t at) { return texts[at]; });
+  const kolvaran::CalculationInput input = kolvaran::web::PageInput(
+      [&texts](std::size_t at) -> const std::string& { return texts[at]; });
   return kolvaran::FormatSingle(kolvaran::Calculate(input, state));
 }
 
