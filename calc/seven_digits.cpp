@@ -43,12 +43,14 @@ class WideInteger {
  public:
   explicit WideInteger(std::uint32_t value) { limbs_[0] = value; }
 
-  // Multiplies by base^exponent, as many factors of base at a time as fit into 32 bits.
+  // Multiplies by base^exponent, as many factors of base at a time as fit into one limb.
   void MultiplyByPower(std::uint32_t base, int exponent) {
     while (exponent > 0) {
       std::uint32_t factor = 1;
-      for (; exponent > 0 && factor <= std::numeric_limits<std::uint32_t>::max() / base; --exponent)
+      while (exponent > 0 && factor <= kLimbMax / base) {
         factor *= base;
+        --exponent;
+      }
       MultiplyBy(factor);
     }
   }
@@ -61,6 +63,8 @@ class WideInteger {
   }
 
  private:
+  static constexpr std::uint32_t kLimbMax = std::numeric_limits<std::uint32_t>::max();
+
   void MultiplyBy(std::uint32_t factor) {
     std::uint64_t carry = 0;
     for (std::uint32_t& limb : limbs_) {
