@@ -6,7 +6,7 @@
 const KolvaranCore = (() => {
   // A PageText is a pointer and a length, four bytes each in 32-bit WebAssembly.
   const SLOT_BYTES = 8;
-  // The longest result text is 14 bytes ("-1.234567E+38").
+  // The longest result text is 13 bytes ("-1.234567E+38").
   const RESULT_BYTES = 32;
   // UTF-8 takes at most three bytes for each UTF-16 unit of a JavaScript string.
   const MOST_BYTES_PER_UNIT = 3;

@@ -34,7 +34,7 @@ std::size_t kolvaran_text_count() {
 
 // Calculates from texts[0 .. kolvaran_text_count()) and writes the result text into result,
 // NUL-terminated, truncated to capacity; returns the result text's length in bytes. The result
-// is at most 14 bytes ("-1.234567E+38"), so 32 bytes always hold it.
+// is at most 13 bytes ("-1.234567E+38"), so 32 bytes always hold it.
 std::size_t kolvaran_calculate(const PageText* texts, char* result, std::size_t capacity) {
   const kolvaran::CalculationInput input =
       kolvaran::web::PageInput([texts](std::size_t at) { return Text(texts[at]); });
