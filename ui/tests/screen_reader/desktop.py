@@ -77,7 +77,7 @@ def other_orcas():
 
 
 class Desktop:
-    def __init__(self, program):
+    def __init__(self, program=None):
         self.program = program
         self.processes = []
         self.app = None
@@ -115,9 +115,14 @@ class Desktop:
     def launch(self):
         """Starts the program and waits until its window has the focus."""
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-        self.app = self.spawn([self.program], env=env)
+        self.show([self.program], env=env)
+
+    def show(self, command, seconds=20, **options):
+        """Starts what shows the window (the program, or a browser with the page) and waits until
+        the window has the focus."""
+        self.app = self.spawn(command, **options)
         self.window = run(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                           WINDOW_TITLE], 20).split()[0]
+                           WINDOW_TITLE], seconds).split()[0]
         wait_until(self.window_active, 10, "the window did not get the focus")
 
     def window_active(self):

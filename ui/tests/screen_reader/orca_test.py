@@ -77,15 +77,20 @@ class Speech:
 
 
 def heard(spoken, expected):
-    """Whether every expected part was said; Orca reads captions as shown, double blanks too."""
+    """Whether every expected part was said: a text as it stands, or a pattern (re.compile)
+    where only some of it matters; Orca reads captions as shown, double blanks too."""
     text = " ".join(" | ".join(spoken).split())
-    return all(part in text for part in expected)
+    return all(part.search(text) if isinstance(part, re.Pattern) else part in text
+               for part in expected)
 
 
 def times_said(spoken, part):
-    """How often part was said across all of a step's utterances: Orca says a selected value
-    as "0 | selected" in one place and "0 selected." in another."""
-    return " ".join(" ".join(spoken).split()).count(" ".join(part.split()))
+    """How often part (a text or a pattern) was said across all of a step's utterances: Orca
+    says a selected value as "0 | selected" in one place and "0 selected." in another."""
+    text = " ".join(" ".join(spoken).split())
+    if isinstance(part, re.Pattern):
+        return len(part.findall(text))
+    return text.count(" ".join(part.split()))
 
 
 class OrcaTest:
@@ -182,22 +187,29 @@ EMPTY_DIAMETER_SAYS = ("Boru İç Çapı", f"{EDITABLE_COMBO_BOX}.", "milimetre"
 CAPTION_ONLY = ("Boru İç Çapı", "milimetre")
 
 
+# The eight fittings in the tab order: what the steps call them, and their captions.
+FITTINGS = [
+    ("check valves", "Çek Valf"),
+    ("diaphragm valves", "Diyaframlı Valf"),
+    ("ball valves", "Küresel Vana"),
+    ("sharp elbows", "90 derece Köşeli Dirsek"),
+    ("R= d elbows", "90 derece R= d dirsek"),
+    ("R= 2d elbows", "90 derece R= 2d dirsek"),
+    ("tees", "T Bağlantı"),
+    ("reducers", "D= 2d Redüksiyon Bağlantı"),
+]
+
+
 def fitting(name, caption):
-    return (name, (caption, f"0 {SELECTED}", "adet"), (caption, f"0 {SELECTED}", "adet"), (":",))
+    says = (caption, f"0 {SELECTED}", "adet")
+    return (f"Tab to {name}", says, says, (":",))
 
 
 TAB_WALK = [
     # row, says, says once, never says
     ("Tab to the empty diameter", EMPTY_DIAMETER_SAYS, CAPTION_ONLY, (":",)),
     ("Tab to the button", ("Hesapla", BUTTON), ("Hesapla",), ()),
-    fitting("Tab to check valves", "Çek Valf"),
-    fitting("Tab to diaphragm valves", "Diyaframlı Valf"),
-    fitting("Tab to ball valves", "Küresel Vana"),
-    fitting("Tab to sharp elbows", "90 derece Köşeli Dirsek"),
-    fitting("Tab to R= d elbows", "90 derece R= d dirsek"),
-    fitting("Tab to R= 2d elbows", "90 derece R= 2d dirsek"),
-    fitting("Tab to tees", "T Bağlantı"),
-    fitting("Tab to reducers", "D= 2d Redüksiyon Bağlantı"),
+    *(fitting(name, caption) for name, caption in FITTINGS),
     ("Tab back to the straight length", ("Düz Boru Uzunluğu", "metre"),
      ("Düz Boru Uzunluğu", "metre"), (":",)),
 ]
@@ -246,8 +258,8 @@ def run_test(test):
     test.step("type 53.0", test.typed("53.0"), "0")
     test.step("Tab to the button", test.keys("Tab"), "Hesapla")
     test.step("Tab to the result", test.keys("Tab"), "Efektif Boru Uzunluğu", "0 metre")
-    for name, *_ in TAB_WALK[2:10]:
-        test.step(name.replace("Tab to", "to"), test.keys("Tab"), "adet")
+    for name, _ in FITTINGS:
+        test.step(f"to {name}", test.keys("Tab"), "adet")
         test.step("type 1", test.keys("ctrl+a", "1"), "1")
     # A box's whole value is read when it takes the focus, its last character included.
     test.step("Tab to the straight length", test.keys("Tab"), "Düz Boru Uzunluğu",
@@ -317,21 +329,45 @@ def check_voice(voice):
         print(f"given to the voice ({language}): {text}")
 
 
-def main():
-    program = sys.argv[1]
+def skip_beside_other_orcas():
+    """Another Orca of the same user in sight would make the test's refuse to start: the test
+    then skips (77) and leaves it alone."""
     running = other_orcas()
     if running:
         print(f"SKIP: another Orca of this user runs (pid {', '.join(map(str, running))}) and "
               "would make the test's Orca refuse to start; the test does not end it")
         sys.exit(SKIPPED)
+
+
+def start_orca(desktop, speech):
+    """Starts the test's Orca in the desktop, its debug output going to `speech` and its voice
+    to a speech-dispatcher of the test's own; returns that voice and Orca's process."""
+    voice = Voice(desktop)
+    # No --replace: that would end every Orca of the user, wherever it runs.
+    orca = desktop.spawn([*ORCA, "--debug-file", speech.path, "--user-prefs",
+                          os.path.join(os.environ["HOME"], "orca")],
+                         env=dict(os.environ, SPEECHD_ADDRESS=voice.address),
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return voice, orca
+
+
+def report(test, orca):
+    """Prints what Orca said at each step, and how Orca ended if it has."""
+    for name, spoken in test.transcript:
+        print(f"{name}: {' | '.join(spoken)}")
+    if orca.poll() is not None:
+        print(f"Orca ended with status {orca.returncode}")
+        if orca.returncode == -signal.SIGKILL:
+            print("(killed from outside the test: an 'orca --replace' of this user ends "
+                  "every Orca it can see)")
+
+
+def main():
+    program = sys.argv[1]
+    skip_beside_other_orcas()
     speech = Speech()
     with Desktop(program) as desktop:
-        voice = Voice(desktop)
-        # No --replace: that would end every Orca of the user, wherever it runs.
-        orca = desktop.spawn([*ORCA, "--debug-file", speech.path, "--user-prefs",
-                              os.path.join(os.environ["HOME"], "orca")],
-                             env=dict(os.environ, SPEECHD_ADDRESS=voice.address),
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        voice, orca = start_orca(desktop, speech)
         test = OrcaTest(desktop, speech)
         try:
             # Started first, Orca hears the window appear.
@@ -342,13 +378,7 @@ def main():
                 raise Failure(f"the program ended with status {desktop.app.returncode}")
             check_voice(voice)
         finally:
-            for name, spoken in test.transcript:
-                print(f"{name}: {' | '.join(spoken)}")
-            if orca.poll() is not None:
-                print(f"Orca ended with status {orca.returncode}")
-                if orca.returncode == -signal.SIGKILL:
-                    print("(killed from outside the test: an 'orca --replace' of this user ends "
-                          "every Orca it can see)")
+            report(test, orca)
     print("Orca spoke every caption, unit, value and the result")
 
 

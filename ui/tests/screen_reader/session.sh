@@ -12,8 +12,9 @@ home=$1
 shift
 
 # The desktop's programs, and those the test names in KOLVARAN_SESSION_NEEDS, come with
-# debian/control's pkg.kolvaran.alltests profile: without one the test cannot run here, which is
-# a skip (77) that says why, not a failure of the program.
+# debian/control's pkg.kolvaran.alltests profile (pkg.kolvaran.web for the page's Orca test):
+# without one the test cannot run here, which is a skip (77) that says why, not a failure of the
+# program.
 missing=()
 for program in Xvfb xauth dbus-daemon dbus-send openbox xdotool gsettings \
   /usr/libexec/at-spi-bus-launcher ${KOLVARAN_SESSION_NEEDS:-}; do
@@ -21,7 +22,8 @@ for program in Xvfb xauth dbus-daemon dbus-send openbox xdotool gsettings \
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=("python3-pyatspi")
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "SKIPPED: not installed: ${missing[*]} (apt-get build-dep -P pkg.kolvaran.alltests ./)"
+  echo "SKIPPED: not installed: ${missing[*]} (apt-get build-dep -P pkg.kolvaran.alltests ./," \
+    "or -P pkg.kolvaran.web for the page's Orca test)"
   exit 77
 fi
 
