@@ -14,7 +14,10 @@
   // later, so that a second click on the same inputs is announced again.
   const ANNOUNCE_DELAY_MS = 50;
 
+  // The text box is the one that takes the focus; its combo box, around it, tells whether the list
+  // is open.
   function editableList(box) {
+    const combo = box.closest('[role="combobox"]');
     const list = byId(box.getAttribute("aria-controls"));
     const opener = byId(`${box.id}-opener`);
     const entries = [...list.querySelectorAll('[role="option"]')];
@@ -35,13 +38,13 @@
     }
     function open(index) {
       list.hidden = false;
-      box.setAttribute("aria-expanded", "true");
+      combo.setAttribute("aria-expanded", "true");
       opener.setAttribute("aria-expanded", "true");
       mark(index);
     }
     function close() {
       list.hidden = true;
-      box.setAttribute("aria-expanded", "false");
+      combo.setAttribute("aria-expanded", "false");
       opener.setAttribute("aria-expanded", "false");
       mark(-1);
     }

@@ -124,9 +124,15 @@ std::string TextBox(const Field& field, std::string_view extra) {
 }
 
 // An editable list, as the ARIA combobox pattern without autocompletion: the list offers every
-// entry whatever the box holds, as the window's list does. Its button opens the list for the
-// mouse and touch; it takes no focus, so the window's tab order stays. The button and the list
-// are named by the caption, as the box is.
+// entry whatever the box holds, as the window's list does. The combo box holds the text box, its
+// button and the list, as the window's combo box holds its line edit: a screen reader takes the
+// value of a combo box from the text box inside it (Orca 48 takes the name of a combo box that
+// holds none, as an <input role="combobox"> cannot). The text box stands in a group of its own,
+// for Orca says no role for a text box whose parent is the combo box, and "editable combo box"
+// for one further down; a group is kept in every browser's tree, where a plain <div> may be
+// left out. The button opens the list for the mouse and touch; it takes no focus, so
+// the window's tab order stays. The combo box, its button and the list are named by the caption,
+// as the text box is.
 std::string DiameterList(const Field& field) {
   std::string options;
   int entry = 0;
@@ -135,18 +141,20 @@ std::string DiameterList(const Field& field) {
                Attribute("id", std::string(field.id) + "-entry-" + Number(++entry)) + ">" +
                Escaped(kolvaran::ListText(sizeClass)) + "</li>\n";
   }
+  const std::string list = std::string(field.id) + "-list";
   return "      <div class=\"combo\"" + Attribute("id", std::string(field.id) + "-field") +
-         ">\n        <input" + Attribute("id", field.id) + std::string(kNumberBox) +
-         R"( inputmode="decimal" role="combobox" aria-autocomplete="none" aria-expanded="false")" +
-         Attribute("aria-controls", std::string(field.id) + "-list") + Described(field) +
-         ">\n        <button type=\"button\" tabindex=\"-1\" class=\"opener\"" +
+         R"( role="combobox" aria-expanded="false")" +
+         Attribute("aria-labelledby", field.caption.name) + Described(field) +
+         ">\n        <div class=\"edit\" role=\"group\"><input" + Attribute("id", field.id) +
+         std::string(kNumberBox) +
+         R"( inputmode="decimal" aria-autocomplete="none" aria-haspopup="listbox")" +
+         Attribute("aria-controls", list) + Described(field) +
+         "></div>\n        <button type=\"button\" tabindex=\"-1\" class=\"opener\"" +
          Attribute("id", std::string(field.id) + "-opener") +
          Attribute("aria-labelledby", field.caption.name) + R"( aria-expanded="false")" +
-         Attribute("aria-controls", std::string(field.id) + "-list") +
-         "></button>\n        <ul role=\"listbox\" hidden" +
-         Attribute("id", std::string(field.id) + "-list") +
-         Attribute("aria-labelledby", field.caption.name) + ">\n" + options +
-         "        </ul>\n      </div>\n";
+         Attribute("aria-controls", list) + "></button>\n        <ul role=\"listbox\" hidden" +
+         Attribute("id", list) + Attribute("aria-labelledby", field.caption.name) + ">\n" +
+         options + "        </ul>\n      </div>\n";
 }
 
 void AddUpperBlock(Page& page) {

@@ -23,8 +23,17 @@ function windowTree() {
     .filter((line) => line.trim() !== "" && !line.startsWith("#"))
     .map((line) => line.split(" | ").map((cell) => cell.trim()));
   return rows.map(([role, name, id, description, focusable]) => ({
-    role, name, id: id.split(".").pop(), description, focusable,
+    role, name, id: id.split(".").pop(), path: id, description, focusable,
   }));
+}
+
+// The page's id for an element of the window's tree: the same, but for the list's inner box
+// (the window's line edit inside its combo box), which on the page is the text box that takes
+// the focus, Combo1, inside the combo box Combo1-field.
+const PAGE_IDS = { Combo1: "Combo1-field", "Combo1.QLineEdit": "Combo1" };
+function pageId(row) {
+  const inForm = row.path.split(".").slice(2).join(".");
+  return PAGE_IDS[inForm] ?? row.id;
 }
 
 // The window's roles and the page's for them.
@@ -125,6 +134,7 @@ describe("the page's layouts", () => {
     const session = await page.createCDPSession();
     const { nodes } = await session.send("Accessibility.getFullAXTree");
     const byDomId = new Map();
+    const byNodeId = new Map(nodes.map((node) => [node.nodeId, node]));
     for (const node of nodes) {
       if (node.backendDOMNodeId === undefined || node.ignored) continue;
       const { object } = await session.send("DOM.resolveNode", { backendNodeId: node.backendDOMNodeId });
@@ -133,12 +143,11 @@ describe("the page's layouts", () => {
       });
       if (result.value) byDomId.set(result.value, node);
     }
-    // The list's inner box is the combobox itself on the page.
-    const focusable = windowTree().filter((row) => row.role in ROLES && row.id !== "QLineEdit");
-    assert.equal(focusable.length, 11, "the window's tree lost its controls");
+    const focusable = windowTree().filter((row) => row.role in ROLES);
+    assert.equal(focusable.length, 12, "the window's tree lost its controls");
     for (const row of focusable) {
-      const node = byDomId.get(row.id);
-      assert.ok(node, `no accessible ${row.id} on the page`);
+      const node = byDomId.get(pageId(row));
+      assert.ok(node, `no accessible ${pageId(row)} on the page for the window's ${row.id}`);
       const seen = {
         role: node.role.value, name: node.name?.value ?? "", description: node.description?.value ?? "",
       };
@@ -146,6 +155,15 @@ describe("the page's layouts", () => {
       assert.deepEqual({ name: seen.name, description: seen.description },
         { name: row.name, description: row.description }, row.id);
     }
+    // As in the window, the text box is inside the combo box, whose value a screen reader reads
+    // from it. Only generic or unnamed grouping nodes may stand between them.
+    let above = byNodeId.get(byDomId.get("Combo1").parentId);
+    while (above && above !== byDomId.get("Combo1-field")) {
+      assert.ok(above.ignored || (["group", "generic"].includes(above.role.value) && !above.name?.value),
+        `${above.role.value} "${above.name?.value}" between the combo box and its text box`);
+      above = byNodeId.get(above.parentId);
+    }
+    assert.ok(above, "the diameter's text box is not inside its combo box");
     // Texts that take no focus: the page's words are the window's names for them.
     const texts = windowTree().filter((row) => ["Label25", "Label8", "Label10"].includes(row.id));
     const spoken = await page.evaluate((ids) => ids.map((id) => {

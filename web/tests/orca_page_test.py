@@ -1,7 +1,8 @@
 """Orca, the screen reader, hears the page in Debian's Chromium as a blind engineer does: the
-worked example filled in with the keyboard, and Hesapla pressed with Space, with Space again on
-the same inputs, and with Enter. Each press leaves the focus on the button, so the result is
-heard only from the page's status region: its caption, its digits and its unit, once a press.
+worked example filled in with the keyboard, the diameter box heard with what it holds each time
+the focus arrives in it, and Hesapla pressed with Space, with Space again on the same inputs,
+and with Enter. Each press leaves the focus on the button, so the result is heard only from the
+page's status region: its caption, its digits and its unit, once a press.
 Chromium opens the single file from the disk in a window of its own on the session's X server,
 with a profile in the session's home; Orca is started as the window's Orca test starts it.
 Usage (inside session.sh): orca_page_test.py PAGE-FILE"""
@@ -25,6 +26,12 @@ CHROMIUM = "/usr/bin/chromium"
 # caption, the digits and the unit, in this order and in one utterance, may not.
 RESULT = re.compile(r"Efektif Boru Uzunluğu\W+53\.6\W+metre")
 FOCUS_MODE = message("MODE_FOCUS")
+# Arriving in the diameter box, Orca says its caption, its role and the text it holds; the
+# caption again where the text should be is what an unread value sounds like.
+CHOSEN_DIAMETER = re.compile(r'Boru İç Çapı\W+' + re.escape(EDITABLE_COMBO_BOX) +
+                             r'\W+53\.0\s+\(2", DN 50\)')
+TYPED_DIAMETER = re.compile(r"Boru İç Çapı\W+" + re.escape(EDITABLE_COMBO_BOX) + r"\W+40\b")
+CAPTION_AS_VALUE = f"{EDITABLE_COMBO_BOX} Boru İç Çapı"
 
 
 def chromium(page, home):
@@ -50,10 +57,21 @@ def run_test(test):
     # The worked example: 25.5 m, DN 50 from the list, one fitting of each kind.
     test.step("type 25.5", test.typed("25.5"), "5")
     test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı", EDITABLE_COMBO_BOX,
-              "milimetre")
+              "milimetre", absent=(CAPTION_AS_VALUE,))
     test.step("open the diameter list", test.keys("Down"), '27.2 (1", DN 25)')
     test.step("down the list", test.keys("Down", "Down"), '53.0 (2", DN 50)')
-    test.step("choose DN 50", test.keys("Return"), "Boru İç Çapı")
+    test.step("choose DN 50", test.keys("Return"), CHOSEN_DIAMETER, absent=(CAPTION_AS_VALUE,))
+    # Arriving again, from either side, the box says the diameter it holds, chosen or typed.
+    test.step("Shift+Tab to the straight length", test.keys("shift+Tab"), "Düz Boru Uzunluğu",
+              f"25.5 {SELECTED}")
+    test.step("Tab to the chosen diameter", test.keys("Tab"), CHOSEN_DIAMETER, "milimetre",
+              absent=(CAPTION_AS_VALUE,))
+    test.step("type 40", test.keys("ctrl+a", "4", "0"), "0")
+    test.step("Tab to the button", test.keys("Tab"), "Hesapla", BUTTON)
+    test.step("Shift+Tab to the typed diameter", test.keys("shift+Tab"), TYPED_DIAMETER,
+              "milimetre", absent=(CAPTION_AS_VALUE,))
+    test.step("choose DN 50 again", test.keys("Down", "Down", "Down", "Return"),
+              CHOSEN_DIAMETER)
     test.step("Tab to the button", test.keys("Tab"), "Hesapla", BUTTON)
     for name, caption in FITTINGS:
         test.step(f"Tab to {name}", test.keys("Tab"), caption, "adet")

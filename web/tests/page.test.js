@@ -114,7 +114,7 @@ describe(`the page in ${b.browserName} (${b.language})`, () => {
       await page.keyboard.press("Enter");
       const state = await page.evaluate(() => ({
         value: document.getElementById("Combo1").value,
-        open: document.getElementById("Combo1").getAttribute("aria-expanded"),
+        open: document.getElementById("Combo1").closest('[role="combobox"]').getAttribute("aria-expanded"),
       }));
       if (chosen !== null) assert.deepEqual(state, { value: chosen, open: "false" }, name);
       else assert.equal(state.value, "", name);
