@@ -56,13 +56,21 @@ std::string Attribute(std::string_view name, std::string_view value) {
 
 // A caption as the window draws it, its blanks kept (the page's CSS keeps them), with its colons
 // hidden from assistive technologies: the window names its boxes without them, and a screen
-// reader would say "colon" for every box.
+// reader would say "colon" for every box. The blanks before a colon are hidden with it, so that
+// a name taken from the caption by aria-labelledby, which keeps its blanks, ends with the word.
 std::string Caption(std::string_view caption) {
   std::string out;
+  std::string blanks;
   for (const char c : caption) {
-    out += c == ':' ? std::string(R"(<span aria-hidden="true">:</span>)") : Escaped({&c, 1});
+    if (c == ' ') {
+      blanks += c;
+      continue;
+    }
+    out +=
+        c == ':' ? R"(<span aria-hidden="true">)" + blanks + ":</span>" : blanks + Escaped({&c, 1});
+    blanks.clear();
   }
-  return out;
+  return out + blanks;
 }
 
 // The window's twips as CSS pixels at 96 dots per inch, placed from the corner of the control's
@@ -143,7 +151,7 @@ std::string DiameterList(const Field& field) {
   }
   const std::string list = std::string(field.id) + "-list";
   return "      <div class=\"combo\"" + Attribute("id", std::string(field.id) + "-field") +
-         R"( role="combobox" aria-expanded="false")" +
+         R"( role="combobox" aria-expanded="false")" + Attribute("aria-controls", list) +
          Attribute("aria-labelledby", field.caption.name) + Described(field) +
          ">\n        <div class=\"edit\" role=\"group\"><input" + Attribute("id", field.id) +
          std::string(kNumberBox) +

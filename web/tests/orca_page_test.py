@@ -58,20 +58,18 @@ def run_test(test):
     test.step("type 25.5", test.typed("25.5"), "5")
     test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı", EDITABLE_COMBO_BOX,
               "milimetre", absent=(CAPTION_AS_VALUE,))
+    # Arriving again, from either side, the box says the diameter it holds, typed or chosen.
+    test.step("type 40", test.keys("4", "0"), "0")
+    test.step("Shift+Tab to the straight length", test.keys("shift+Tab"), "Düz Boru Uzunluğu",
+              f"25.5 {SELECTED}")
+    test.step("Tab to the typed diameter", test.keys("Tab"), TYPED_DIAMETER, "milimetre",
+              absent=(CAPTION_AS_VALUE,))
     test.step("open the diameter list", test.keys("Down"), '27.2 (1", DN 25)')
     test.step("down the list", test.keys("Down", "Down"), '53.0 (2", DN 50)')
     test.step("choose DN 50", test.keys("Return"), CHOSEN_DIAMETER, absent=(CAPTION_AS_VALUE,))
-    # Arriving again, from either side, the box says the diameter it holds, chosen or typed.
-    test.step("Shift+Tab to the straight length", test.keys("shift+Tab"), "Düz Boru Uzunluğu",
-              f"25.5 {SELECTED}")
-    test.step("Tab to the chosen diameter", test.keys("Tab"), CHOSEN_DIAMETER, "milimetre",
-              absent=(CAPTION_AS_VALUE,))
-    test.step("type 40", test.keys("ctrl+a", "4", "0"), "0")
     test.step("Tab to the button", test.keys("Tab"), "Hesapla", BUTTON)
-    test.step("Shift+Tab to the typed diameter", test.keys("shift+Tab"), TYPED_DIAMETER,
+    test.step("Shift+Tab to the chosen diameter", test.keys("shift+Tab"), CHOSEN_DIAMETER,
               "milimetre", absent=(CAPTION_AS_VALUE,))
-    test.step("choose DN 50 again", test.keys("Down", "Down", "Down", "Return"),
-              CHOSEN_DIAMETER)
     test.step("Tab to the button", test.keys("Tab"), "Hesapla", BUTTON)
     for name, caption in FITTINGS:
         test.step(f"Tab to {name}", test.keys("Tab"), caption, "adet")
