@@ -73,15 +73,16 @@ async function main() {
       const core = await KolvaranCore.load(); // eslint-disable-line no-undef
       const rounds = Math.ceil(count / cases.length);
       let bytes = 0;
+      const calculateAll = () => {
+        for (let round = 0; round < rounds; ++round) {
+          for (const texts of cases) bytes += core.calculate(texts).length;
+        }
+      };
       // As many calculations beforehand, so that the engine's optimising compiler has taken over
       // the WebAssembly and the bridge, as it has within the first seconds of a page in use.
-      for (let round = 0; round < rounds; ++round) {
-        for (const texts of cases) bytes += core.calculate(texts).length;
-      }
+      calculateAll();
       const start = performance.now();
-      for (let round = 0; round < rounds; ++round) {
-        for (const texts of cases) bytes += core.calculate(texts).length;
-      }
+      calculateAll();
       return { each: ((performance.now() - start) * 1e6) / (rounds * cases.length), bytes };
     }, CASES, CALCULATIONS);
     const file = path.join(scratch, "cases");
