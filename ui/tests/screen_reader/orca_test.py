@@ -23,6 +23,10 @@ from voice import Voice
 
 # A line of speech, with its voice after it ({…}, or [{…}] for flat review's lines).
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\[?\{.*\}\]?)?$")
+# Orca 48 empties its generators' caches from a thread of its own every two seconds, without
+# waiting for a presentation under way: one that falls between an unnamed box's name, taken from
+# its description, and the description itself says the description twice ("milimetre").
+CACHE_CLEARED = "GENERATOR: Clearing cache."
 STEP_SECONDS = 10
 SKIPPED = 77
 # Orca names its process "orca"; "orca --replace" (a user restarting the screen reader, another
@@ -43,6 +47,7 @@ class Speech:
         self.path = os.ttyname(self.slave)
         self.spoken = []
         self.heard_at = time.monotonic()
+        self.cache_cleared_at = []
         self.lock = threading.Lock()
         threading.Thread(target=self.read, daemon=True).start()
 
@@ -57,7 +62,11 @@ class Speech:
                 return
             *lines, pending = (pending + chunk).split(b"\n")
             for line in lines:
-                match = SPEECH.search(line.decode("utf-8", "replace"))
+                text = line.decode("utf-8", "replace")
+                if CACHE_CLEARED in text:
+                    with self.lock:
+                        self.cache_cleared_at.append(time.monotonic())
+                match = SPEECH.search(text)
                 if match:
                     with self.lock:
                         self.spoken.append(match.group(1))
@@ -74,6 +83,11 @@ class Speech:
     def quiet_for(self, seconds):
         with self.lock:
             return time.monotonic() - self.heard_at >= seconds
+
+    def cache_cleared_since(self, start):
+        """Whether Orca emptied its caches between start and the last thing it said."""
+        with self.lock:
+            return any(start <= cleared <= self.heard_at for cleared in self.cache_cleared_at)
 
 
 def heard(spoken, expected):
@@ -93,16 +107,32 @@ def times_said(spoken, part):
     return text.count(" ".join(part.split()))
 
 
+class SaidTwice(Failure):
+    """A part to be said once was said more often, or not at all."""
+
+
 class OrcaTest:
     def __init__(self, desktop, speech):
         self.desktop = desktop
         self.speech = speech
         self.transcript = []
 
-    def step(self, name, action, *expected, absent=(), once=()):
+    def step(self, name, action, *expected, absent=(), once=(), back=None):
         """Does one thing and waits until Orca has said every expected part and then gone
         quiet; the step fails with what Orca did say, and when it said an absent part or a part
-        to be said once more often."""
+        to be said once more often. A part said twice while Orca emptied its caches (CACHE_CLEARED)
+        is Orca's race, not the window's: where `back` undoes the step, it is taken once more."""
+        start = time.monotonic()
+        try:
+            self.attempt(name, action, expected, absent, once)
+        except SaidTwice:
+            if back is None or not self.speech.cache_cleared_since(start):
+                raise
+            print(f"{name}: Orca emptied its caches while it spoke; the step is taken again")
+            self.step(f"{name}, back", back)
+            self.attempt(f"{name}, again", action, expected, absent, once)
+
+    def attempt(self, name, action, expected, absent, once):
         mark = self.speech.mark()
         action()
         deadline = time.monotonic() + STEP_SECONDS
@@ -126,7 +156,7 @@ class OrcaTest:
         for part in once:
             times = times_said(spoken, part)
             if times != 1:
-                raise Failure(f"{name}: Orca said {part!r} {times} times: {spoken}")
+                raise SaidTwice(f"{name}: Orca said {part!r} {times} times: {spoken}")
 
     def step_until(self, name, keys, tries, *expected, absent=(), once=()):
         """Presses keys until Orca says every expected part, at most tries times, and then checks
@@ -226,6 +256,12 @@ FLAT_REVIEW_EMPTY = [
     ("down to the fittings' heading", "KP_Prior", ("Kullanılan Fitting'ler",),
      ("Kullanılan Fitting'ler",), (FRAME,)),
 ]
+
+
+def nothing():
+    """Undoes a where-am-I, which changes nothing."""
+
+
 # The method note's formula, which its tooltip shows only under the mouse.
 FORMULA = "Efektif uzunluk = düz boru uzunluğu + her fitting için adet × eşdeğer uzunluk"
 RESULT = ("Efektif Boru Uzunluğu", "53.6 metre")
@@ -240,10 +276,11 @@ def run_test(test):
     test.step("leave flat review", test.keys("KP_Subtract"), FLAT_REVIEW_STOP)
 
     for name, expected, once, absent in TAB_WALK:
-        test.step(name, test.keys("Tab"), *expected, once=once, absent=absent)
+        test.step(name, test.keys("Tab"), *expected, once=once, absent=absent,
+                  back=test.keys("shift+Tab"))
         if name == "Tab to the empty diameter":
             test.step("where am I on the empty diameter", test.keys("KP_Enter"),
-                      "Boru İç Çapı", once=CAPTION_ONLY, absent=(":",))
+                      "Boru İç Çapı", once=CAPTION_ONLY, absent=(":",), back=nothing)
         if name == "Tab to the button":
             # Pressed on the empty window, the button calculates 0 and the focus moves on to
             # the result: the result the worked example gives later is computed, not left over.
@@ -265,7 +302,7 @@ def run_test(test):
     test.step("Tab to the straight length", test.keys("Tab"), "Düz Boru Uzunluğu",
               f"25.5 {SELECTED}")
     test.step("Tab to the diameter", test.keys("Tab"), "Boru İç Çapı", "53.0",
-              once=("Boru İç Çapı", "53.0", "milimetre"))
+              once=("Boru İç Çapı", "53.0", "milimetre"), back=test.keys("shift+Tab"))
     test.step("Tab to the button", test.keys("Tab"), "Hesapla")
 
     test.step("press Hesapla with Space", test.keys("space"), *RESULT)
@@ -316,7 +353,7 @@ def run_test(test):
     test.step("empty the diameter", test.keys("ctrl+a", "Delete"))
     test.step("Shift+Tab to the straight length", test.keys("shift+Tab"), "Düz Boru Uzunluğu")
     test.step("Tab to the emptied diameter", test.keys("Tab"), *EMPTY_DIAMETER_SAYS,
-              absent=(":", "53.0"), once=CAPTION_ONLY)
+              absent=(":", "53.0"), once=CAPTION_ONLY, back=test.keys("shift+Tab"))
 
 
 def check_voice(voice):
