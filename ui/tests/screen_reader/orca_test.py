@@ -108,7 +108,7 @@ def times_said(spoken, part):
 
 
 class SaidTwice(Failure):
-    """A part to be said once was said more often, or not at all."""
+    """A part to be said once was said more often."""
 
 
 class OrcaTest:
@@ -156,7 +156,7 @@ class OrcaTest:
         for part in once:
             times = times_said(spoken, part)
             if times != 1:
-                raise SaidTwice(f"{name}: Orca said {part!r} {times} times: {spoken}")
+                raise (SaidTwice if times > 1 else Failure)(f"{name}: Orca said {part!r} {times} times: {spoken}")
 
     def step_until(self, name, keys, tries, *expected, absent=(), once=()):
         """Presses keys until Orca says every expected part, at most tries times, and then checks
